@@ -1,0 +1,16 @@
+#pragma once
+// What the genome helpers need of an opened contact-matrix file: its chromosomes in file order.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace library {
+
+class ChromosomeSource {
+public:
+    virtual ~ChromosomeSource() = default;
+    virtual std::vector<std::string> chromnames() const = 0;
+    virtual std::vector<std::int64_t> chromsizes() const = 0;
+};
+
+}  // namespace library
