@@ -1,0 +1,57 @@
+#pragma once
+// The shell: wires the nine main objects, prepares the shared state at start and moves the user
+// between the entrance window and the two mode windows.
+#include <QObject>
+#include <QString>
+
+class AbsCntlr;
+class AbsModel;
+class AbsView;
+class MainModel;
+class MainView;
+class SvdCntlr;
+class SvdModel;
+class SvdView;
+class SvrCntlr;
+class SvrModel;
+class SvrView;
+
+class MainCntlr : public QObject {
+    Q_OBJECT
+public:
+    MainCntlr();
+
+    void set_dual_mode_model(SvdModel* svd_model, SvrModel* svr_model);
+    void set_dual_mode_view(SvdView* svd_view, SvrView* svr_view);
+    void set_dual_mode_cntlr(SvdCntlr* svd_cntlr, SvrCntlr* svr_cntlr);
+    void set_model(MainModel* model);
+    void set_view(MainView* view);
+    void launch();
+
+    QString svd_mode_status = "Off";
+    QString svr_mode_status = "Off";
+
+private:
+    struct Mode {
+        AbsModel* model;
+        AbsView* view;
+        AbsCntlr* cntlr;
+        QString* status;
+    };
+
+    void launch_svd_mode();
+    void launch_svr_mode();
+    // Opens `target`, carries the other mode's file across when the target has none, closes `other`.
+    void open_mode(const Mode& target, const Mode& other);
+    // Downloads and unpacks the models and the gene database when either is missing.
+    void start_first_run_installation();
+
+    MainModel* model = nullptr;
+    MainView* view = nullptr;
+    SvdModel* svd_model = nullptr;
+    SvdView* svd_view = nullptr;
+    SvdCntlr* svd_cntlr = nullptr;
+    SvrModel* svr_model = nullptr;
+    SvrView* svr_view = nullptr;
+    SvrCntlr* svr_cntlr = nullptr;
+};

@@ -1,0 +1,37 @@
+// Corvex Explorer: builds the nine main objects, wires them and runs the event loop.
+#include <QApplication>
+
+#include "cntlrs/main_cntlr.h"
+#include "cntlrs/svd_cntlr.h"
+#include "cntlrs/svr_cntlr.h"
+#include "models/main_model.h"
+#include "models/svd_model.h"
+#include "models/svr_model.h"
+#include "utilities/library/settings.h"
+#include "views/main_view.h"
+#include "views/svd_view.h"
+#include "views/svr_view.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Corvex Explorer");
+    library::set_application_dir(QApplication::applicationDirPath().toStdString());
+
+    MainModel main_model;
+    MainView main_view;
+    MainCntlr main_cntlr;
+    SvdModel svd_model;
+    SvdView svd_view;
+    SvdCntlr svd_cntlr;
+    SvrModel svr_model;
+    SvrView svr_view;
+    SvrCntlr svr_cntlr;
+
+    main_cntlr.set_dual_mode_model(&svd_model, &svr_model);
+    main_cntlr.set_dual_mode_view(&svd_view, &svr_view);
+    main_cntlr.set_dual_mode_cntlr(&svd_cntlr, &svr_cntlr);
+    main_cntlr.set_model(&main_model);
+    main_cntlr.set_view(&main_view);
+    main_cntlr.launch();
+    return QApplication::exec();
+}

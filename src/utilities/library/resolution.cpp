@@ -1,0 +1,73 @@
+#include "utilities/library/resolution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace library {
+namespace {
+
+std::int64_t parse_integer(const std::string& text) {
+    std::size_t used = 0;
+    const long long value = std::stoll(text, &used);
+    if (used != text.size()) throw std::invalid_argument("Illegal resolution name: " + text);
+    return value;
+}
+
+// Shortest decimal text of a value already rounded to one decimal, keeping ".0" for whole values.
+std::string one_decimal_text(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    return buffer;
+}
+
+}  // namespace
+
+const std::vector<std::string>& DEFAULT_RES_LABELS() {
+    static const std::vector<std::string> labels{"1kb",  "2kb",  "5kb",   "10kb",  "20kb", "40kb",
+                                                 "50kb", "100kb", "250kb", "500kb", "1mb"};
+    return labels;
+}
+
+std::int64_t get_res_num(const std::string& res_name) {
+    if (res_name.size() < 3) throw std::invalid_argument("Illegal resolution name: " + res_name);
+    const std::string number = res_name.substr(0, res_name.size() - 2);
+    if (res_name.find("mb") != std::string::npos) {
+        if (number.find('.') != std::string::npos) {
+            std::size_t used = 0;
+            const double megabases = std::stod(number, &used);
+            if (used != number.size()) throw std::invalid_argument("Illegal resolution name: " + res_name);
+            return static_cast<std::int64_t>(megabases * 1000000.0);
+        }
+        return parse_integer(number) * 1000000;
+    }
+    return parse_integer(number) * 1000;
+}
+
+std::string get_res_name(std::int64_t res) {
+    if (res >= 1000000) {
+        if (res % 1000000 == 0) return std::to_string(res / 1000000) + "mb";
+        // Round half to even on the stored double, like the shortest-form tenth of a megabase.
+        const double tenths = std::nearbyint(static_cast<double>(res) / 1000000.0 * 10.0) / 10.0;
+        return one_decimal_text(tenths) + "mb";
+    }
+    return std::to_string(res / 1000) + "kb";
+}
+
+double get_times(std::int64_t res) {
+    if (res > 1000000) return 1.0 / (static_cast<double>(res) / 1000000.0);
+    return std::max(1000000.0 / static_cast<double>(res), 1.0);
+}
+
+double get_error(std::int64_t res) {
+    if (res >= 1000000) return 0.642;
+    if (res >= 500000) return 0.533;
+    if (res >= 100000) return 0.495;
+    if (res >= 50000) return 0.482;
+    if (res >= 25000) return 0.451;
+    if (res >= 10000) return 0.394;
+    return 0.244;
+}
+
+}  // namespace library

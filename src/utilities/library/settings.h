@@ -1,0 +1,88 @@
+#pragma once
+// Fixed settings of the program and the process-wide state that both mode windows share.
+// The state is touched on the GUI thread only.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/numeric/matrix.h"
+
+namespace nn {
+class SvNetwork;
+}
+namespace classifier {
+class Classifier;
+}
+
+namespace library {
+
+// Folders and files. The home folder follows HOME, so tests can run against a temporary home.
+std::string HOME_DIR();
+std::string MODEL_FOLDER();
+std::string MODEL_FILE_NAME();
+std::string GENE_DATABASE_FOLDER();
+std::string GENE_DATABASE_FILE_NAME();
+// The working directory when the settings were first used.
+const std::string& DEFAULT_DIR();
+// "resources" of the working directory, or the one installed beside the application.
+std::string RESOURCES_DIR();
+// Where the application binary lives; set once by main so the installed resources can be found.
+void set_application_dir(const std::string& dir);
+
+inline constexpr const char* GENE_DATABASE_NAME = "gene_database";
+inline constexpr const char* DOWNLOAD_SERVER = "https://downloads.corvex-explorer.org";
+std::string MODEL_URL();
+std::string GENE_DATABASE_URL();
+inline constexpr std::int64_t DOWNLOAD_TOTAL_SIZE = 5373321913;
+
+// Defaults.
+inline constexpr const char* DEFAULT_GENOME = "hg38";
+inline constexpr const char* DEFAULT_TRACK_TYPE = "Mean";
+inline constexpr const char* DEFAULT_TRACK_COLOR = "Blue";
+inline constexpr const char* DEFAULT_LOOP_COLOR = "Blue";
+inline constexpr double DEFAULT_TRACK_MIN = 0;
+inline constexpr double DEFAULT_TRACK_MAX = 5;
+inline constexpr int DEFAULT_TRACK_SIZE = 10;
+inline constexpr int DEFAULT_STD_DPI = 160;
+inline constexpr int DEFAULT_SVR_DPI = 110;
+inline constexpr std::int64_t DEFAULT_SV_RANGE = 5000000;
+inline constexpr int DEFAULT_MIN_COLOR_SCALE = 1;
+inline constexpr double DEFAULT_INTRA_COLOR_SCALE_PERC = 0.95;
+inline constexpr double DEFAULT_INTER_COLOR_SCALE_PERC = 1.0;
+inline constexpr const char* DEFAULT_SV_LIST_NAME = "corvex_sv_list.txt";
+inline constexpr const char* DEFAULT_CL_LIST_NAME = "crestova_loop_list.txt";
+
+// File-dialog filters.
+inline constexpr const char* COOL_TYPE = "Cooler Files (*.cool *.mcool)";
+inline constexpr const char* BW_TYPE = "BigWig Files (*.bw *.bigWig)";
+inline constexpr const char* TEXT_TYPE = "Text Files (*.txt)";
+inline constexpr const char* LOOP_TYPE = "Loop Files (*.loops *.txt)";
+
+// Colours.
+const std::vector<std::string>& DEFAULT_HEATMAP_COLOR();
+extern std::vector<std::string> HEATMAP_COLOR;
+extern std::string LOOP_COLOR;
+extern std::vector<std::string> COLOR_LIST;
+
+// Gene names of the current assembly, sorted.
+extern std::vector<std::string> GENE_LIST;
+// Onco-gene names, read from the resources on first use.
+const std::set<std::string>& ONCO_GENE_LIST();
+
+// Caches, filled on first need and kept for the whole run.
+extern std::map<std::string, numeric::Matrix> WHOLE_GENOME_HEAT_MAP_LIST;
+extern std::map<std::string, std::vector<double>> WHOLE_GENOME_COUNTS_LIST;
+extern std::map<std::string, std::vector<std::shared_ptr<nn::SvNetwork>>> CNN_MODELS;
+extern std::map<std::string, std::shared_ptr<classifier::Classifier>> CRESTOVA_MODElS;
+
+// Replaces GENE_LIST by the names of a resource file, sorted by character codes.
+void read_gene_list(const std::string& file_name);
+
+// The names of a resource file, each line without its last character.
+std::vector<std::string> read_resource_lines(const std::string& file_name);
+std::vector<std::string> read_name_lines(const std::string& path);
+
+}  // namespace library

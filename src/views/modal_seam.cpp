@@ -1,0 +1,46 @@
+#include "views/modal_seam.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+
+namespace {
+
+ModalSeam*& installed() {
+    static ModalSeam* seam = nullptr;
+    return seam;
+}
+
+}  // namespace
+
+QMessageBox::StandardButton ModalSeam::message(const Message& request) {
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, request.parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QString ModalSeam::file(const FileRequest& request) {
+    if (request.save) {
+        return QFileDialog::getSaveFileName(request.parent, request.caption, request.directory, request.filter);
+    }
+    return QFileDialog::getOpenFileName(request.parent, request.caption, request.directory, request.filter);
+}
+
+QColor ModalSeam::color(QWidget* parent, const QColor& initial) { return QColorDialog::getColor(initial, parent); }
+
+ModalSeam& ModalSeam::current() {
+    static ModalSeam real;
+    return installed() ? *installed() : real;
+}
+
+void ModalSeam::install(ModalSeam* seam) { installed() = seam; }
+
+QMessageBox::StandardButton show_message_kind(QWidget* parent, const QString& title, const QString& msg,
+                                              const QString& msg_type) {
+    ModalSeam::Message request{parent, QMessageBox::Warning, title, msg, QMessageBox::Ok};
+    if (msg_type == "Confirm") {
+        request.icon = QMessageBox::Question;
+        request.buttons = QMessageBox::Yes | QMessageBox::Cancel;
+    } else if (msg_type == "Message") {
+        request.icon = QMessageBox::Information;
+    }
+    return ModalSeam::current().message(request);
+}

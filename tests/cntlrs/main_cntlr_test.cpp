@@ -1,0 +1,181 @@
+#include "cntlrs/main_cntlr.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include "cntlrs/svd_cntlr.h"
+#include "cntlrs/svr_cntlr.h"
+#include "models/main_model.h"
+#include "models/svd_model.h"
+#include "models/svr_model.h"
+#include "support/scripted_modals.h"
+#include "utilities/library/settings.h"
+#include "views/main_view.h"
+#include "views/svd_view.h"
+#include "views/svr_view.h"
+
+namespace {
+
+// Counts the files each mode is asked to open, without reading them.
+template <typename Base>
+class CountingCntlr : public Base {
+public:
+    void check_cooler_file(const std::string& path) override {
+        opened.push_back(path);
+        Base::check_cooler_file(path);
+    }
+    std::vector<std::string> opened;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        saved_home = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        library::set_application_dir(CORVEX_SOURCE_DIR);
+        library::HEATMAP_COLOR.clear();
+        shell.set_dual_mode_model(&svd_model, &svr_model);
+        shell.set_dual_mode_view(&svd_view, &svr_view);
+        shell.set_dual_mode_cntlr(&svd_cntlr, &svr_cntlr);
+        shell.set_model(&main_model);
+        shell.set_view(&main_view);
+    }
+    void TearDown() override { qputenv("HOME", saved_home); }
+
+    QTemporaryDir home;
+    QByteArray saved_home;
+    ScriptedModals modals;
+    MainModel main_model;
+    MainView main_view;
+    MainCntlr shell;
+    SvdModel svd_model;
+    SvdView svd_view;
+    CountingCntlr<SvdCntlr> svd_cntlr;
+    SvrModel svr_model;
+    SvrView svr_view;
+    CountingCntlr<SvrCntlr> svr_cntlr;
+};
+
+TEST_F(ShellTest, LaunchPreparesHomePaletteAndGeneBox) {
+    shell.launch();
+    EXPECT_TRUE(QDir(home.filePath("Corvex Explorer")).exists());
+    EXPECT_EQ(library::HEATMAP_COLOR, library::DEFAULT_HEATMAP_COLOR());
+    EXPECT_TRUE(main_view.isVisible());
+    // Neither models nor gene database exist yet: the installation starts at once.
+    EXPECT_TRUE(main_view.progress->isVisible());
+
+    QComboBox* box = svd_view.gene_box;
+    ASSERT_EQ(box->count(), static_cast<int>(library::GENE_LIST.size()) + 1);
+    EXPECT_EQ(box->itemText(0), "None");
+    EXPECT_TRUE(std::is_sorted(library::GENE_LIST.begin(), library::GENE_LIST.end()));
+    auto* items = qobject_cast<QStandardItemModel*>(box->model());
+    const int myc = box->findText("MYC");
+    const int tp53 = box->findText("TP53");
+    ASSERT_GT(myc, 0);
+    ASSERT_GT(tp53, 0);
+    EXPECT_EQ(items->item(myc)->foreground().color(), QColor("#FF3333"));
+    EXPECT_NE(items->item(tp53)->foreground().color(), QColor("#FF3333"));
+    EXPECT_EQ(box->itemText(1), QString::fromStdString(library::GENE_LIST.front()));
+}
+
+TEST_F(ShellTest, NoInstallationWhenModelsAndGenesArePresent) {
+    QDir(home.path()).mkpath("Corvex Explorer/models");
+    QDir(home.path()).mkpath("Corvex Explorer/gene_database");
+    shell.launch();
+    EXPECT_FALSE(main_view.progress->isVisible());
+}
+
+TEST_F(ShellTest, EntranceWindowIsAFixedSquareThirdOfTheScreen) {
+    shell.launch();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const int side = available.width() / 3;
+    EXPECT_EQ(main_view.size(), QSize(side, side));
+    EXPECT_EQ(main_view.minimumSize(), main_view.maximumSize());
+    EXPECT_EQ(main_view.windowTitle(), "Corvex Explorer");
+    EXPECT_EQ(main_view.svd_mode->text(), "Discovery Mode");
+    EXPECT_EQ(main_view.svr_mode->text(), "Reconstruction Mode");
+}
+
+TEST_F(ShellTest, ButtonsOpenModesAndSwitchingClosesTheOther) {
+    shell.launch();
+    main_view.svd_mode->click();
+    EXPECT_TRUE(svd_view.isVisible());
+    EXPECT_FALSE(main_view.isVisible());
+    EXPECT_EQ(shell.svd_mode_status, "On");
+    EXPECT_EQ(svd_model.get_dpi1(), library::DEFAULT_STD_DPI);
+
+    svd_view.svr_mode_action->trigger();
+    EXPECT_TRUE(svr_view.isVisible());
+    EXPECT_FALSE(svd_view.isVisible());
+    EXPECT_EQ(shell.svr_mode_status, "On");
+
+    svr_view.svd_mode_action->trigger();
+    EXPECT_TRUE(svd_view.isVisible());
+    EXPECT_FALSE(svr_view.isVisible());
+    EXPECT_TRUE(svd_cntlr.opened.empty() && svr_cntlr.opened.empty());
+}
+
+TEST_F(ShellTest, CarryOverCopiesGenomeAssemblyTextsAndFileOnce) {
+    shell.launch();
+    main_view.svr_mode->click();
+    svr_cntlr.genome = "hg19";
+    svr_view.hg38_action->setText("hg38");
+    svr_view.hg19_action->setText("hg19 ✓");
+    svr_cntlr.check_cooler_file("/data/sample.mcool");
+
+    svr_view.svd_mode_action->trigger();
+    EXPECT_EQ(svd_cntlr.genome, "hg19");
+    EXPECT_EQ(svd_view.hg38_action->text(), "hg38");
+    EXPECT_EQ(svd_view.hg19_action->text(), "hg19 ✓");
+    EXPECT_EQ(svd_cntlr.opened, (std::vector<std::string>{"/data/sample.mcool"}));
+
+    // The target already has a file: nothing is carried, even when the files differ.
+    svr_cntlr.check_cooler_file("/data/other.mcool");
+    svd_view.svr_mode_action->trigger();
+    svr_view.svd_mode_action->trigger();
+    EXPECT_EQ(svd_cntlr.opened, (std::vector<std::string>{"/data/sample.mcool"}));
+    EXPECT_EQ(svr_cntlr.opened, (std::vector<std::string>{"/data/sample.mcool", "/data/other.mcool"}));
+}
+
+TEST_F(ShellTest, EntranceMessageBoxKindsAnswerAsTabled) {
+    main_view.init_ui();
+    modals.buttons = {QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok};
+    EXPECT_EQ(main_view.refresh_message_box("Wait!", "Go on?", "Confirm"), 0);
+    EXPECT_EQ(main_view.refresh_message_box("Wait!", "Go on?", "Confirm"), 1);
+    EXPECT_EQ(main_view.refresh_message_box("Done!", "Installed.", "Message"), -1);
+    EXPECT_EQ(main_view.refresh_message_box("Warning!", "Careful.", "Warning"), 1);
+    ASSERT_EQ(modals.messages.size(), 4u);
+    EXPECT_EQ(modals.messages[0].icon, QMessageBox::Question);
+    EXPECT_EQ(modals.messages[0].buttons, QMessageBox::Yes | QMessageBox::Cancel);
+    EXPECT_EQ(modals.messages[2].icon, QMessageBox::Information);
+    EXPECT_EQ(modals.messages[3].icon, QMessageBox::Warning);
+}
+
+TEST(MainModelTest, ReleaseIsCheckedBeforeSpecies) {
+    MainModel model;
+    try {
+        model.init_data(98, "fish");
+        FAIL();
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Illegal Ensembl release number.");
+    }
+    try {
+        model.init_data(97, "fish");
+        FAIL();
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Illegal species");
+    }
+    model.init_data(102, "mouse");
+    EXPECT_NE(model.gene_database(), nullptr);
+}
+
+}  // namespace
