@@ -11,6 +11,12 @@ std::optional<std::size_t> AnnotationSet::add_gene(GeneRecord gene) {
     return entry->second;
 }
 
+bool AnnotationSet::add_gene_without_exons(GeneRecord gene) {
+    if (!ids_and_names_.insert(gene.gene_id + '\t' + gene.gene_name).second) return false;
+    genes_.push_back(std::move(gene));
+    return true;
+}
+
 std::optional<std::size_t> AnnotationSet::add_exon(const std::string& exon_id, ExonRecord bounds) {
     const auto [entry, added] = exon_indexes_.emplace(exon_id, exons_.size());
     if (added) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ class AnnotationSet {
 
     // Returns the gene's index, or nothing when a gene of that id is already held.
     std::optional<std::size_t> add_gene(GeneRecord gene);
+    // For gene tables without exons, where one id may stand for several named genes (NCBI genes mapped to
+    // Ensembl ids): false only when the same id and name came before. Such genes take no exons.
+    bool add_gene_without_exons(GeneRecord gene);
     // Returns the exon's index; an exon met again must have the same bounds, or nothing is returned.
     std::optional<std::size_t> add_exon(const std::string& exon_id, ExonRecord bounds);
     std::optional<std::size_t> gene_index(const std::string& gene_id) const;
@@ -39,6 +43,7 @@ class AnnotationSet {
     std::string source_;
     std::vector<GeneRecord> genes_;
     std::unordered_map<std::string, std::size_t> gene_indexes_;
+    std::unordered_set<std::string> ids_and_names_;
     std::vector<Exon> exons_;
     std::unordered_map<std::string, std::size_t> exon_indexes_;
     std::vector<std::pair<std::size_t, std::size_t>> links_;

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kSchema = R"sql(
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
 CREATE TABLE contig(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, is_primary INTEGER NOT NULL);
-CREATE TABLE gene(id INTEGER PRIMARY KEY, gene_id TEXT NOT NULL UNIQUE, gene_name TEXT,
+CREATE TABLE gene(id INTEGER PRIMARY KEY, gene_id TEXT NOT NULL, gene_name TEXT,
                   contig INTEGER NOT NULL REFERENCES contig(id), seq_start INTEGER NOT NULL,
                   seq_end INTEGER NOT NULL, strand TEXT NOT NULL);
 CREATE VIRTUAL TABLE gene_locus USING rtree_i32(id, contig_min, contig_max, gene_start, gene_end);

@@ -54,7 +54,8 @@ void read_transcript_exons(const std::filesystem::path& file,
 AnnotationSet read_ensembl_tables(const std::filesystem::path& folder) {
     AnnotationSet set("Ensembl tables " + folder.filename().string());
     read_gene_rows(folder / "ens_gene.txt",
-                   {"gene_id", "gene_name", "seq_name", "gene_seq_start", "gene_seq_end", "seq_strand"}, set);
+                   {"gene_id", "gene_name", "seq_name", "gene_seq_start", "gene_seq_end", "seq_strand"},
+                   GeneIds::unique, set);
     read_exons(folder / "ens_exon.txt", set);
     read_transcript_exons(folder / "ens_tx2exon.txt", read_transcripts(folder / "ens_tx.txt", set), set);
     return set;

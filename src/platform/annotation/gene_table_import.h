@@ -9,12 +9,17 @@
 
 namespace annotation {
 
-// Throws ImportError naming the bad line.
+// A gene id may recur with another name; the same id and name twice is an error. Throws ImportError naming
+// the bad line.
 AnnotationSet read_gene_table(const std::filesystem::path& path);
+
+// Whether a gene id names one gene (Ensembl's own tables) or may recur with other names (gene tables
+// derived from NCBI Gene, where several genes map to one Ensembl id).
+enum class GeneIds { unique, shared_across_names };
 
 // Adds the genes of any table with a header; `columns` name its gene id, gene name, contig, start, end and
 // strand columns in that order.
 void read_gene_rows(const std::filesystem::path& path, const std::array<std::string_view, 6>& columns,
-                    AnnotationSet& set);
+                    GeneIds ids, AnnotationSet& set);
 
 }  // namespace annotation

@@ -143,13 +143,15 @@ TEST_F(SharedNameStore, ChromosomesComeBeforeScaffoldsThenLowestId) {
                                    std::pair<std::string, std::string>{"ENSG00000000009", "7"},
                                    std::pair<std::string, std::string>{"ENSG00000000001", "KI270728.1"}));
     EXPECT_EQ(db.genes_by_name("DUPNAME").front().strand, "+");  // written "1" in the table
+    // Gene tables derived from NCBI Gene map some genes of different names to one Ensembl id.
+    EXPECT_EQ(db.genes_by_name("SOLO-AS1").front().gene_id, db.genes_by_name("SOLO").front().gene_id);
 }
 
 TEST_F(SharedNameStore, LocusListsEachNamedGeneOnce) {
     const GeneDatabase db(97, "human");
-    // The unnamed gene inside 5000-7000 is left out.
-    EXPECT_EQ(db.gene_names_at_locus("7", 5000, 7000), (Names{"DUPNAME", "SOLO"}));
-    EXPECT_EQ(db.gene_names_at_locus(7, 5000, 7000), (Names{"DUPNAME", "SOLO"}));
+    // The unnamed gene inside 5000-7000 is left out; SOLO and SOLO-AS1 start together.
+    EXPECT_EQ(db.gene_names_at_locus("7", 5000, 7000), (Names{"DUPNAME", "SOLO", "SOLO-AS1"}));
+    EXPECT_EQ(db.gene_names_at_locus(7, 5000, 7000), (Names{"DUPNAME", "SOLO", "SOLO-AS1"}));
     EXPECT_EQ(db.gene_names_at_locus("x", 1, 1000), Names{"DUPNAME"});
     EXPECT_EQ(db.gene_names_at_locus(23, 1, 1000), Names{"DUPNAME"});
 }
