@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the project, each beside its reference where it has one.
+# Usage: bench/run-all.sh BUILD_DIR
+set -uo pipefail
+build=${1:-build}
+here=$(cd "$(dirname "$0")" && pwd)
+run() { echo; echo "== $*"; "$@" || echo "(failed: $*)"; }
+
+run "$build/bench/annotation_bench"
