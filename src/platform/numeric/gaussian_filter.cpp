@@ -79,9 +79,13 @@ void GaussianFilter::filter_lines(Matrix& data, bool along_columns) {
     const double* w = weights_.data() + radius_;
     for (std::ptrdiff_t l = 0; l < lines; ++l) {
         double* values = data.data() + l * stride;
-        for (std::ptrdiff_t i = -radius_; i < length + radius_; ++i)
-            line_[i + radius_] = values[reflect(i, length) * step];
-        const double* centre = line_.data() + radius_;
+        double* line = line_.data() + radius_;
+        for (std::ptrdiff_t i = 0; i < length; ++i) line[i] = values[i * step];
+        for (std::ptrdiff_t i = 1; i <= radius_; ++i) {
+            line[-i] = line[reflect(-i, length)];
+            line[length - 1 + i] = line[reflect(length - 1 + i, length)];
+        }
+        const double* centre = line;
         for (std::ptrdiff_t i = 0; i < length; ++i, ++centre) {
             double sum = centre[0] * w[0];
             for (std::ptrdiff_t j = -radius_; j < 0; ++j) sum += (centre[j] + centre[-j]) * w[j];

@@ -13,7 +13,7 @@ namespace numeric {
 class GaussianFilter {
   public:
     // A sigma not above 1e-15 (or NaN) leaves arrays unchanged, as SciPy does.
-    // Throws Error when truncate * sigma gives no finite, non-negative radius.
+    // Throws Error when int(truncate * sigma + 0.5) is not a radius from 0 to 999,999.
     explicit GaussianFilter(double sigma, double truncate = 4.0);
 
     // Writes the filtered input into output (resized when needed); output may be the input itself.
