@@ -7,3 +7,5 @@ here=$(cd "$(dirname "$0")" && pwd)
 run() { echo; echo "== $*"; "$@" || echo "(failed: $*)"; }
 
 run "$build/bench/annotation_bench"
+run "$build/bench/numeric_bench"
+run /usr/bin/python3 "$here/numeric_reference.py"
