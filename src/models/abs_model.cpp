@@ -13,24 +13,30 @@ const Gene* AbsModel::get_gene_by_pos(double, double, double) const {
     throw std::logic_error("Finding a gene by position is not implemented for this mode.");
 }
 
+namespace {
+
+void fill_heat_map(HeatMap& map, const numeric::Matrix& big, const std::vector<double>& x_ticks,
+                   const std::vector<double>& y_ticks, const std::vector<std::string>& x_label,
+                   const std::vector<std::string>& y_label) {
+    map.set_big(big);
+    map.set_x_ticks(x_ticks);
+    map.set_y_ticks(y_ticks);
+    map.set_x_label(x_label);
+    map.set_y_label(y_label);
+}
+
+}  // namespace
+
 void AbsModel::set_heatmap1(const numeric::Matrix& big, const std::vector<double>& x_ticks,
                             const std::vector<double>& y_ticks, const std::vector<std::string>& x_label,
                             const std::vector<std::string>& y_label) {
-    _heatmap1.set_big(big);
-    _heatmap1.set_x_ticks(x_ticks);
-    _heatmap1.set_y_ticks(y_ticks);
-    _heatmap1.set_x_label(x_label);
-    _heatmap1.set_y_label(y_label);
+    fill_heat_map(_heatmap1, big, x_ticks, y_ticks, x_label, y_label);
 }
 
 void AbsModel::set_heatmap2(const numeric::Matrix& big, const std::vector<double>& x_ticks,
                             const std::vector<double>& y_ticks, const std::vector<std::string>& x_label,
                             const std::vector<std::string>& y_label) {
-    _heatmap2.set_big(big);
-    _heatmap2.set_x_ticks(x_ticks);
-    _heatmap2.set_y_ticks(y_ticks);
-    _heatmap2.set_x_label(x_label);
-    _heatmap2.set_y_label(y_label);
+    fill_heat_map(_heatmap2, big, x_ticks, y_ticks, x_label, y_label);
 }
 
 void AbsModel::use_gene_database(int release, const std::string& species) {
