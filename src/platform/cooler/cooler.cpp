@@ -1,0 +1,212 @@
+#include "platform/cooler/cooler.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/cooler/block_query.h"
+#include "platform/cooler/error.h"
+#include "platform/cooler/region.h"
+
+namespace cooler {
+
+namespace {
+
+// Splits "path::group" the way the Cooler library does; the group defaults to the root.
+std::pair<std::string, std::string> split_address(const std::string& address) {
+    const auto separator = address.find("::");
+    if (separator == std::string::npos) return {address, "/"};
+    if (address.find("::", separator + 2) != std::string::npos)
+        throw Error("The address " + address + " holds more than one \"::\".");
+    std::string group = address.substr(separator + 2);
+    if (group.empty() || group.front() != '/') group.insert(group.begin(), '/');
+    while (group.size() > 1 && group.back() == '/') group.pop_back();
+    return {address.substr(0, separator), group};
+}
+
+bool is_non_decreasing(const std::vector<std::int64_t>& values) {
+    return std::is_sorted(values.begin(), values.end());
+}
+
+}  // namespace
+
+Cooler::Cooler(const std::string& address) : address_(address) {
+    std::tie(path_, group_) = split_address(address);
+    const hdf5::File file(path_);
+    if (!file.is_group(group_)) {
+        if (file.has(group_)) throw Error("The object " + group_ + " of " + path_ + " is not a group.");
+        throw MissingGroupError("The file " + path_ + " has no group " + group_ + ".");
+    }
+    for (const char* table : {"chroms/name", "chroms/length", "bins/start", "indexes/chrom_offset",
+                              "indexes/bin1_offset", "pixels/bin2_id", "pixels/count"}) {
+        if (!file.is_dataset(member(table)))
+            throw Error("The group " + group_ + " of " + path_ + " is not a Cooler contact matrix (no " +
+                        table + " table).");
+    }
+    info_ = file.attributes(group_);
+    const auto binsize = info_number("bin-size");
+    if (!binsize || *binsize <= 0)
+        throw Error("The cooler " + group_ + " of " + path_ +
+                    " has no fixed bin size, which this reader needs.");
+    binsize_ = static_cast<std::int64_t>(*binsize);
+    const auto mode = info_.find("storage-mode");
+    symmetric_upper_ = mode == info_.end() || mode->second == InfoValue{std::string("symmetric-upper")};
+    read_chromosomes(file);
+    read_bins_and_index(file);
+}
+
+std::string Cooler::member(const std::string& name) const {
+    return group_ == "/" ? "/" + name : group_ + "/" + name;
+}
+
+void Cooler::fail_damaged(const std::string& table) const {
+    throw Error("The " + table + " table of " + path_ + " (" + group_ + ") is truncated or damaged.");
+}
+
+void Cooler::read_chromosomes(const hdf5::File& file) {
+    chromnames_ = file.read_strings(member("chroms/name"));
+    chromsizes_ = file.read_integers(member("chroms/length"));
+    chrom_offset_ = file.read_integers(member("indexes/chrom_offset"));
+    if (chromsizes_.size() != chromnames_.size()) fail_damaged("chroms");
+    if (chrom_offset_.size() != chromnames_.size() + 1 || chrom_offset_.front() != 0 ||
+        !is_non_decreasing(chrom_offset_))
+        fail_damaged("chrom_offset");
+    for (std::size_t i = 0; i < chromnames_.size(); ++i) chrom_ids_.emplace(chromnames_[i], i);
+}
+
+void Cooler::read_bins_and_index(const hdf5::File& file) {
+    const std::string starts = member("bins/start");
+    const std::int64_t bins = file.length(file.open_dataset(starts), starts);
+    if (chrom_offset_.back() != bins) fail_damaged("bins");
+    std::vector<std::int64_t> bin1_offset = file.read_integers(member("indexes/bin1_offset"));
+    if (static_cast<std::int64_t>(bin1_offset.size()) != bins + 1 || bin1_offset.front() != 0 ||
+        !is_non_decreasing(bin1_offset))
+        fail_damaged("bin1_offset");
+    for (const char* column : {"pixels/bin2_id", "pixels/count"}) {
+        const std::string name = member(column);
+        if (file.length(file.open_dataset(name), name) != bin1_offset.back()) fail_damaged("pixels");
+    }
+    pixels_ = PixelTable(path_, group_, std::move(bin1_offset));
+    bin_columns_.clear();
+    const std::vector<std::string> names = file.child_names(member("bins"));
+    for (const char* column : {"chrom", "start", "end"})
+        if (std::find(names.begin(), names.end(), column) != names.end()) bin_columns_.emplace_back(column);
+    for (const auto& name : names)
+        if (std::find(bin_columns_.begin(), bin_columns_.end(), name) == bin_columns_.end())
+            bin_columns_.push_back(name);
+}
+
+std::optional<double> Cooler::info_number(const std::string& key) const {
+    const auto entry = info_.find(key);
+    if (entry == info_.end()) return std::nullopt;
+    if (const auto* integer = std::get_if<std::int64_t>(&entry->second)) return static_cast<double>(*integer);
+    if (const auto* real = std::get_if<double>(&entry->second)) return *real;
+    return std::nullopt;
+}
+
+bool Cooler::has_bin_column(const std::string& column) const {
+    return std::find(bin_columns_.begin(), bin_columns_.end(), column) != bin_columns_.end();
+}
+
+const std::vector<double>& Cooler::bin_weights(const std::string& column) const {
+    if (const auto kept = weights_.find(column); kept != weights_.end()) return kept->second;
+    if (!has_bin_column(column))
+        throw Error("The bins table of " + path_ + " (" + group_ + ") has no column \"" + column + "\".");
+    const hdf5::File file(path_);
+    std::vector<double> weights = file.read_reals(member("bins/" + column));
+    if (static_cast<std::int64_t>(weights.size()) != nbins()) fail_damaged("bins/" + column);
+    return weights_.emplace(column, std::move(weights)).first->second;
+}
+
+double Cooler::pixel_count_sum() const { return pixels_.count_sum(); }
+
+BinRange Cooler::extent(const std::string& region) const {
+    const RegionText text = parse_region(region);
+    const auto id = chrom_ids_.find(text.chrom);
+    if (id == chrom_ids_.end())
+        throw Error("The region \"" + region + "\" names no chromosome of " + path_ + ".");
+    const std::int64_t length = chromsizes_[id->second];
+    const std::int64_t start = text.start.value_or(0);
+    const std::int64_t end = text.end.value_or(length);
+    if (end < start || end > length)
+        throw Error("The region \"" + region + "\" reaches past the end of " + text.chrom + " (" +
+                    std::to_string(length) + " bp) in " + path_ + ".");
+    const std::int64_t offset = chrom_offset_[id->second];
+    const std::int64_t chrom_last = chrom_offset_[id->second + 1];
+    return {std::min(offset + start / binsize_, chrom_last),
+            std::min(offset + (end + binsize_ - 1) / binsize_, chrom_last)};
+}
+
+std::vector<double> Cooler::range_weights(const std::string& balance, BinRange range) const {
+    if (balance.empty()) return {};
+    const std::vector<double>& weights = bin_weights(balance);
+    return {weights.begin() + range.first, weights.begin() + range.last};
+}
+
+numeric::Matrix Cooler::fetch(const std::string& region1, const std::string& region2,
+                              const std::string& balance) const {
+    const BinRange rows = extent(region1);
+    const BinRange cols = extent(region2);
+    const std::vector<double> row_weights = range_weights(balance, rows);
+    const std::vector<double> col_weights = range_weights(balance, cols);
+    numeric::Matrix matrix = numeric::Matrix::Zero(rows.size(), cols.size());
+    const auto add = [&](std::int64_t r, std::int64_t c, double value) {
+        matrix(r - rows.first, c - cols.first) += value;
+    };
+    detail::visit_block(pixels_, symmetric_upper_, rows, cols, add, add);
+    if (!balance.empty()) {
+        for (Eigen::Index r = 0; r < matrix.rows(); ++r)
+            for (Eigen::Index c = 0; c < matrix.cols(); ++c)
+                matrix(r, c) *=
+                    row_weights[static_cast<std::size_t>(r)] * col_weights[static_cast<std::size_t>(c)];
+    }
+    return matrix;
+}
+
+std::vector<Triplet> Cooler::fetch_sparse(const std::string& region1, const std::string& region2,
+                                          const std::string& balance) const {
+    const BinRange rows = extent(region1);
+    const BinRange cols = extent(region2);
+    const std::vector<double> row_weights = range_weights(balance, rows);
+    const std::vector<double> col_weights = range_weights(balance, cols);
+    std::vector<Triplet> direct;
+    std::vector<Triplet> mirrored;
+    detail::visit_block(
+        pixels_, symmetric_upper_, rows, cols,
+        [&](std::int64_t r, std::int64_t c, double v) {
+            direct.push_back({r - rows.first, c - cols.first, v});
+        },
+        [&](std::int64_t r, std::int64_t c, double v) {
+            mirrored.push_back({r - rows.first, c - cols.first, v});
+        });
+    // Mirrored pixels lie left of the diagonal, so within a row they come before the stored ones.
+    std::vector<std::size_t> cursor(static_cast<std::size_t>(rows.size()) + 1, 0);
+    for (const auto* part : {&mirrored, &direct})
+        for (const Triplet& t : *part) ++cursor[static_cast<std::size_t>(t.row) + 1];
+    for (std::size_t r = 1; r < cursor.size(); ++r) cursor[r] += cursor[r - 1];
+    std::vector<Triplet> triplets(direct.size() + mirrored.size());
+    for (const auto* part : {&mirrored, &direct})
+        for (const Triplet& t : *part) triplets[cursor[static_cast<std::size_t>(t.row)]++] = t;
+    if (!balance.empty()) {
+        for (Triplet& t : triplets)
+            t.value *=
+                row_weights[static_cast<std::size_t>(t.row)] * col_weights[static_cast<std::size_t>(t.col)];
+    }
+    return triplets;
+}
+
+std::vector<std::int64_t> list_resolutions(const std::string& path) {
+    const hdf5::File file(path);
+    if (!file.is_group("/resolutions"))
+        throw Error("The file " + path +
+                    " has no resolutions group, so it is not a multi-resolution Cooler file.");
+    std::vector<std::int64_t> resolutions;
+    for (const auto& name : file.child_names("/resolutions")) {
+        if (!name.empty() && name.size() < 19 &&
+            std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
+            resolutions.push_back(std::stoll(name));
+    }
+    std::sort(resolutions.begin(), resolutions.end());
+    return resolutions;
+}
+
+}  // namespace cooler

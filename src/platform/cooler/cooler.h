@@ -1,0 +1,105 @@
+#pragma once
+// Reader of one Cooler contact matrix (a .cool file, or one group of an .mcool file) on the HDF5 C API.
+// Chromosomes, bins, weights and info are read when the cooler is opened; pixels are read on demand, only
+// the rows a query needs. Not for concurrent use from several threads.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/cooler/hdf5_file.h"
+#include "platform/cooler/pixel_table.h"
+#include "platform/numeric/matrix.h"
+#include "utilities/library/chromosome_source.h"
+
+namespace cooler {
+
+using InfoValue = hdf5::AttributeValue;
+
+// One stored or mirrored pixel of a sparse fetch, in matrix coordinates of the fetched block.
+struct Triplet {
+    std::int64_t row;
+    std::int64_t col;
+    double value;
+};
+
+// Half-open range [first, last) of global bin ids.
+struct BinRange {
+    std::int64_t first;
+    std::int64_t last;
+    std::int64_t size() const { return last - first; }
+};
+
+class Cooler final : public library::ChromosomeSource {
+  public:
+    // `address` is a path ("x.cool") or a path and a group ("x.mcool::resolutions/10000", "x.cool::/").
+    // Throws cooler::MissingGroupError when the file lacks the group, cooler::Error for any other failure.
+    explicit Cooler(const std::string& address);
+
+    const std::string& address() const { return address_; }
+    const std::string& path() const { return path_; }
+    const std::string& group() const { return group_; }
+
+    std::vector<std::string> chromnames() const override { return chromnames_; }
+    std::vector<std::int64_t> chromsizes() const override { return chromsizes_; }
+    std::int64_t binsize() const { return binsize_; }
+    std::int64_t nbins() const { return static_cast<std::int64_t>(pixels_.bin1_offset().size()) - 1; }
+    // Number of stored pixels.
+    std::int64_t nnz() const { return pixels_.nnz(); }
+    bool symmetric_upper() const { return symmetric_upper_; }
+
+    // The cooler group's attributes ("bin-size", "nnz", "sum", "format-version", ...).
+    const std::map<std::string, InfoValue>& info() const { return info_; }
+    // A numeric info entry, integer or real; none when absent or not a number.
+    std::optional<double> info_number(const std::string& key) const;
+
+    // Columns of the bins table: chrom, start, end, then the others ("weight", "sweight", ...) in name order.
+    const std::vector<std::string>& bin_columns() const { return bin_columns_; }
+    bool has_bin_column(const std::string& column) const;
+    // A column of the bins table as reals (NaN stays NaN); read once, then kept.
+    const std::vector<double>& bin_weights(const std::string& column) const;
+
+    // The sum of the pixels' "count" column.
+    double pixel_count_sum() const;
+
+    // Bins overlapping a region ("chr1", "chr1:1,000,000-2,000,000"), as Cooler's own tools select them.
+    BinRange extent(const std::string& region) const;
+
+    // Dense matrix of region1 (rows) against region2 (columns): raw counts when `balance` is empty, else
+    // count × w_i × w_j with the bins column `balance` (NaN where a weight is NaN).
+    numeric::Matrix fetch(const std::string& region1, const std::string& region2,
+                          const std::string& balance = "") const;
+    // The same pixels as triplets, only those stored (or mirrored), ordered by row and then column.
+    std::vector<Triplet> fetch_sparse(const std::string& region1, const std::string& region2,
+                                      const std::string& balance = "") const;
+
+  private:
+    std::string member(const std::string& name) const;
+    [[noreturn]] void fail_damaged(const std::string& table) const;
+    void read_chromosomes(const hdf5::File& file);
+    void read_bins_and_index(const hdf5::File& file);
+    // The weights of the bins of `range`, or none when fetching raw counts.
+    std::vector<double> range_weights(const std::string& balance, BinRange range) const;
+
+    std::string address_;
+    std::string path_;
+    std::string group_;
+    std::vector<std::string> chromnames_;
+    std::vector<std::int64_t> chromsizes_;
+    std::vector<std::int64_t> chrom_offset_;
+    std::unordered_map<std::string, std::size_t> chrom_ids_;
+    std::int64_t binsize_ = 0;
+    bool symmetric_upper_ = true;
+    std::map<std::string, InfoValue> info_;
+    std::vector<std::string> bin_columns_;
+    PixelTable pixels_;
+    mutable std::map<std::string, std::vector<double>> weights_;
+};
+
+// Bin sizes of the resolution groups of an .mcool file, ascending. Throws cooler::Error when the file
+// cannot be read or holds no "resolutions" group.
+std::vector<std::int64_t> list_resolutions(const std::string& path);
+
+}  // namespace cooler

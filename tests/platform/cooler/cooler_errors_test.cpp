@@ -1,0 +1,126 @@
+// Files and requests the reader must refuse with a clear one-sentence error naming the file, never a crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "cooler_golden.h"
+#include "platform/cooler/cooler.h"
+#include "platform/cooler/error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cooler_golden::fixture;
+
+class CoolerErrors : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("cooler-errors-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // A copy of a fixture cut to `fraction` of its bytes, as a failed download or copy leaves it.
+    std::string truncated_copy(const std::string& name, double fraction) const {
+        const fs::path target = dir_ / (std::to_string(fraction) + "-" + name);
+        fs::copy_file(fixture(name), target);
+        fs::resize_file(target, static_cast<std::uintmax_t>(fs::file_size(target) * fraction));
+        return target.string();
+    }
+
+    std::string text_file() const {
+        const fs::path target = dir_ / "notes.mcool";
+        std::ofstream(target) << "chr1\t0\t100\n";
+        return target.string();
+    }
+
+    fs::path dir_;
+};
+
+// The error's message is one sentence that names the file.
+template <class Expected>
+void expect_refused(const std::string& address, const std::string& file, const std::string& words) {
+    SCOPED_TRACE(address);
+    try {
+        cooler::Cooler clr(address);
+        ADD_FAILURE() << "opened";
+    } catch (const Expected& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(file), std::string::npos) << message;
+        EXPECT_NE(message.find(words), std::string::npos) << message;
+        EXPECT_EQ(message.back(), '.') << message;
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "wrong kind of error: " << error.what();
+    }
+}
+
+TEST_F(CoolerErrors, BrokenFilesAreRefusedClearly) {
+    const std::string missing = (dir_ / "absent.cool").string();
+    expect_refused<cooler::Error>(missing, missing, "does not exist");
+    const std::string text = text_file();
+    expect_refused<cooler::Error>(text + "::resolutions/1000", text, "not an HDF5 file");
+    for (const double fraction : {0.5, 0.9}) {
+        const std::string cut = truncated_copy("gm12878.mcool", fraction);
+        expect_refused<cooler::Error>(cut + "::resolutions/1000000", cut, "truncated or damaged");
+    }
+    const std::string plain_hdf5 = fixture("not_cooler.h5");
+    expect_refused<cooler::Error>(plain_hdf5, plain_hdf5, "not a Cooler contact matrix");
+    expect_refused<cooler::Error>(plain_hdf5 + "::data/values", plain_hdf5, "is not a group");
+    const std::string damaged = fixture("damaged.cool");
+    expect_refused<cooler::Error>(damaged, damaged, "truncated or damaged");
+}
+
+TEST_F(CoolerErrors, AMissingGroupIsToldApartFromOtherFailures) {
+    const std::string mcool = fixture("gm12878.mcool");
+    expect_refused<cooler::MissingGroupError>(mcool + "::resolutions/250000", mcool,
+                                              "no group /resolutions/250000");
+    // The root of a multi-resolution file exists but is no cooler: an ordinary error, not a missing group.
+    try {
+        cooler::Cooler clr(mcool);
+        ADD_FAILURE() << "opened";
+    } catch (const cooler::MissingGroupError&) {
+        ADD_FAILURE() << "reported as a missing group";
+    } catch (const cooler::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("not a Cooler contact matrix"), std::string::npos);
+    }
+}
+
+TEST_F(CoolerErrors, ListingResolutionsNeedsAMultiResolutionFile) {
+    EXPECT_THROW(cooler::list_resolutions(fixture("square.cool")), cooler::Error);
+    EXPECT_THROW(cooler::list_resolutions(text_file()), cooler::Error);
+    EXPECT_THROW(cooler::list_resolutions(truncated_copy("nochr.mcool", 0.5)), cooler::Error);
+}
+
+TEST(CoolerRequests, BadRegionsAndColumnsAreRefused) {
+    const cooler::Cooler& clr = cooler_golden::open("gm_1m");
+    struct Case {
+        std::string region;
+        std::string words;
+    };
+    const Case cases[] = {
+        {"chrZ", "names no chromosome"},
+        {"chr21:0-48,129,896", "reaches past the end of chr21"},
+        {"chr21:2,000-1,000", "end lies before its start"},
+        {"chr21:1,000", "needs a hyphen"},
+        {"chr21:1x-2x", "unit \"x\" is unknown"},
+        {"chr21:1.5-3", "must be whole"},
+        {":1-2", "chromosome name is empty"},
+        {"chr21:-5-10", "position is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        try {
+            clr.fetch(c.region, "chr21");
+            ADD_FAILURE() << "fetched";
+        } catch (const cooler::Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.words), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_THROW(clr.fetch("chr21", "chr21", "KR"), cooler::Error);
+    EXPECT_THROW(cooler_golden::open("gm_2mb").fetch_sparse("chr1", "chr1", "weight"), cooler::Error);
+}
+
+}  // namespace
