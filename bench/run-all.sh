@@ -9,3 +9,5 @@ run() { echo; echo "== $*"; "$@" || echo "(failed: $*)"; }
 run "$build/bench/annotation_bench"
 run "$build/bench/numeric_bench"
 run /usr/bin/python3 "$here/numeric_reference.py"
+[ -f "$build/loops_bench.cool" ] || /usr/bin/python3 "$here/../tools/simulate_loops.py" cool "$build/loops_bench.cool"
+run "$build/bench/loops_bench" "$build/loops_bench.cool"

@@ -54,6 +54,8 @@ def planted_loops(n, rng, count, min_dist=12, max_dist=60, margin=8):
 
 
 def write_cool(path, bins, seed, contacts=2e7):
+    import cooler
+
     rng = np.random.default_rng(seed)
     chromsizes = {"chr5": bins * RES, "chr12": bins * RES}
     chrom_bins = chrom_bins_of(chromsizes, RES)
@@ -68,7 +70,9 @@ def write_cool(path, bins, seed, contacts=2e7):
     counts = poisson_counts(expected, contacts, rng)
     if os.path.exists(path):
         os.remove(path)
-    write_cooler(path, chromsizes, RES, counts)
+    # Balanced without the outlier filter, which would blank the chromosome ends of so small a genome.
+    write_cooler(path, chromsizes, RES, counts, balance=False)
+    cooler.balance_cooler(cooler.Cooler(path), mad_max=0, store=True, max_iters=2000)
 
     with open(path + ".loops.tsv", "w") as out:
         for x, y in derived_loops:
