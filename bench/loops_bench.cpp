@@ -3,8 +3,9 @@
 //   reorganize_matrix  the reassembly of chr5:5 Mb "+" and chr12:5 Mb "-" with 5 Mb extensions (1,000 rows),
 //                      ICE-balanced, inter-block factor 1.5                                  goal: < 100 ms
 //   call_loops         loop calling on that map with the default settings: fold enrichment 1.5, probability
-//                      0.95, pooling, distances below 3 Mb; the classifier (169 features, trained before timing
-//                      on the planted loops' windows) is already loaded                      goal: < 2 s
+//                      0.95, pooling, distances below 3 Mb; the classifier (169 features, trained before
+//                      timing on the planted loops' windows) is already loaded                      goal: < 2
+//                      s
 // Usage: tools/simulate_loops.py cool BUILD/loops_bench.cool && loops_bench BUILD/loops_bench.cool
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -55,7 +56,8 @@ std::vector<crestova_api::Pixel> planted_loops(const library::SvAssembly& sv) {
 // A 40-round boosted model that calls windows within a bin of a planted loop, loaded back from JSON.
 std::shared_ptr<classifier::Classifier> train(const crestova_api::Windows& windows,
                                               const std::vector<crestova_api::Pixel>& loops) {
-    const Eigen::Matrix<float, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> rows = windows.features.cast<float>();
+    const Eigen::Matrix<float, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> rows =
+        windows.features.cast<float>();
     std::vector<float> labels;
     for (const auto p : windows.candidates) {
         bool positive = false;
@@ -64,7 +66,8 @@ std::shared_ptr<classifier::Classifier> train(const crestova_api::Windows& windo
     }
     const auto data = classifier::make_dense_dmatrix(rows.data(), static_cast<std::size_t>(rows.rows()),
                                                      static_cast<std::size_t>(rows.cols()));
-    classifier::check_xgboost(XGDMatrixSetFloatInfo(data.get(), "label", labels.data(), labels.size()), "labels");
+    classifier::check_xgboost(XGDMatrixSetFloatInfo(data.get(), "label", labels.data(), labels.size()),
+                              "labels");
     BoosterHandle handle = nullptr;
     const DMatrixHandle training_sets[] = {data.get()};
     classifier::check_xgboost(XGBoosterCreate(training_sets, 1, &handle), "booster");
@@ -73,7 +76,8 @@ std::shared_ptr<classifier::Classifier> train(const crestova_api::Windows& windo
     classifier::check_xgboost(XGBoosterSetParam(booster.get(), "max_depth", "4"), "depth");
     for (int round = 0; round < 40; ++round)
         classifier::check_xgboost(XGBoosterUpdateOneIter(booster.get(), round, data.get()), "training");
-    const auto path = std::filesystem::temp_directory_path() / ("corvex-loops-bench-" + std::to_string(getpid()) + ".json");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("corvex-loops-bench-" + std::to_string(getpid()) + ".json");
     classifier::check_xgboost(XGBoosterSaveModel(booster.get(), path.c_str()), "saving");
     auto model = classifier::Classifier::load(path.string());
     std::filesystem::remove(path);
@@ -123,8 +127,8 @@ void call_loops(benchmark::State& state) {
         const auto expected = crestova_api::calculate_distance_average(s.big);
         const auto found = crestova_api::get_candidates(s.big, *expected, upper, 1.5);
         const auto cut = crestova_api::get_window(s.big, *expected, found, w);
-        const auto called = crestova_api::predict_loops(s.big, cut.features, cut.candidates, *s.model, kRes, 0.95,
-                                                        true, 2, s.reverse, s.chains);
+        const auto called = crestova_api::predict_loops(s.big, cut.features, cut.candidates, *s.model, kRes,
+                                                        0.95, true, 2, s.reverse, s.chains);
         candidates = found.x.size();
         windows = cut.candidates.size();
         loops = called.size();
@@ -141,7 +145,8 @@ BENCHMARK(call_loops)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc < 2 || argv[1][0] == '-') {
-        std::cerr << "Usage: loops_bench COOL [benchmark options] (make COOL with tools/simulate_loops.py cool)\n";
+        std::cerr
+            << "Usage: loops_bench COOL [benchmark options] (make COOL with tools/simulate_loops.py cool)\n";
         return 2;
     }
     cool_path = argv[1];

@@ -52,14 +52,16 @@ std::optional<std::vector<double>> calculate_distance_average(const numeric::Mat
     if (distances.size() < kMinFittedDistances) return std::nullopt;
     const numeric::IsotonicFit fit = numeric::fit_isotonic_non_increasing(distances, means);
     std::vector<double> expected(static_cast<std::size_t>(n));
-    for (Eigen::Index d = 0; d < n; ++d) expected[static_cast<std::size_t>(d)] = fit.predict(static_cast<double>(d));
+    for (Eigen::Index d = 0; d < n; ++d)
+        expected[static_cast<std::size_t>(d)] = fit.predict(static_cast<double>(d));
     return expected;
 }
 
 Candidates get_candidates(const numeric::Matrix& big, std::span<const double> expected, int upper,
                           double fc_cutoff) {
     const Eigen::Index n = big.rows();
-    const Eigen::Index last = std::min({static_cast<Eigen::Index>(upper), n, static_cast<Eigen::Index>(expected.size())});
+    const Eigen::Index last =
+        std::min({static_cast<Eigen::Index>(upper), n, static_cast<Eigen::Index>(expected.size())});
     Candidates candidates;
     for (Eigen::Index d = kFirstCandidateDistance; d < last; ++d) {
         const double e = expected[static_cast<std::size_t>(d)];
@@ -73,7 +75,6 @@ Candidates get_candidates(const numeric::Matrix& big, std::span<const double> ex
     }
     return candidates;
 }
-
 
 Windows get_window(const numeric::Matrix& big, std::span<const double> expected, const Candidates& candidates,
                    int w) {
@@ -111,8 +112,9 @@ Windows get_window(const numeric::Matrix& big, std::span<const double> expected,
 
 std::vector<LoopEntry> predict_loops(const numeric::Matrix& big, const numeric::Matrix& features,
                                      std::span<const Pixel> candidates, const classifier::Classifier& model,
-                                     std::int64_t res, double prob_cutoff, bool perform_pooling, int min_count,
-                                     std::span<const library::GenomeBin> reverse, std::span<const int> chains) {
+                                     std::int64_t res, double prob_cutoff, bool perform_pooling,
+                                     int min_count, std::span<const library::GenomeBin> reverse,
+                                     std::span<const int> chains) {
     if (features.rows() < 2) return {};
     const std::vector<double> probabilities = model.predict_positive(features);
     return select_loops(big, probabilities, candidates, res, prob_cutoff, perform_pooling, min_count, reverse,
@@ -122,12 +124,14 @@ std::vector<LoopEntry> predict_loops(const numeric::Matrix& big, const numeric::
 std::vector<LoopEntry> select_loops(const numeric::Matrix& big, std::span<const double> probabilities,
                                     std::span<const Pixel> candidates, std::int64_t res, double prob_cutoff,
                                     bool perform_pooling, int min_count,
-                                    std::span<const library::GenomeBin> reverse, std::span<const int> chains) {
+                                    std::span<const library::GenomeBin> reverse,
+                                    std::span<const int> chains) {
     if (probabilities.size() != candidates.size())
         throw Error("The loop candidates and their probabilities differ in number.");
     std::vector<ValuedPixel> accepted;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (probabilities[i] >= prob_cutoff) accepted.push_back({candidates[i], big(candidates[i].x, candidates[i].y)});
+        if (probabilities[i] >= prob_cutoff)
+            accepted.push_back({candidates[i], big(candidates[i].x, candidates[i].y)});
     }
     std::vector<Pixel> loops;
     if (perform_pooling) {

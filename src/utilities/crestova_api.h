@@ -26,8 +26,8 @@ struct Candidates {
 };
 
 struct Windows {
-    numeric::Matrix features;         // one flattened (2w + 1)² window per row
-    std::vector<Pixel> candidates;    // the candidate of each row
+    numeric::Matrix features;       // one flattened (2w + 1)² window per row
+    std::vector<Pixel> candidates;  // the candidate of each row
 };
 
 // A loop between two reference bins; anchor 1 is not after anchor 2. label is 1 when the loop spans the
@@ -63,8 +63,9 @@ Windows get_window(const numeric::Matrix& big, std::span<const double> expected,
 // translated with the assembly's row maps (`reverse`: row -> bin, `chains`: row -> block).
 std::vector<LoopEntry> predict_loops(const numeric::Matrix& big, const numeric::Matrix& features,
                                      std::span<const Pixel> candidates, const classifier::Classifier& model,
-                                     std::int64_t res, double prob_cutoff, bool perform_pooling, int min_count,
-                                     std::span<const library::GenomeBin> reverse, std::span<const int> chains);
+                                     std::int64_t res, double prob_cutoff, bool perform_pooling,
+                                     int min_count, std::span<const library::GenomeBin> reverse,
+                                     std::span<const int> chains);
 
 // predict_loops once the probabilities are known.
 std::vector<LoopEntry> select_loops(const numeric::Matrix& big, std::span<const double> probabilities,

@@ -58,9 +58,11 @@ std::vector<std::size_t> grow_cluster(std::span<const ValuedPixel> ranked, std::
             sum_y += ranked[j].pixel.y;
         }
         const auto count = static_cast<double>(working.size());
-        centre = {static_cast<int>(std::nearbyint(sum_x / count)), static_cast<int>(std::nearbyint(sum_y / count))};
+        centre = {static_cast<int>(std::nearbyint(sum_x / count)),
+                  static_cast<int>(std::nearbyint(sum_y / count))};
         std::int64_t farthest = 0;
-        for (const std::size_t j : working) farthest = std::max(farthest, squared_distance(ranked[j].pixel, centre));
+        for (const std::size_t j : working)
+            farthest = std::max(farthest, squared_distance(ranked[j].pixel, centre));
         reach = static_cast<std::int64_t>(std::nearbyint(std::sqrt(static_cast<double>(farthest)))) + radius;
         to_test = std::move(outside);
     }
@@ -70,7 +72,7 @@ std::vector<std::size_t> grow_cluster(std::span<const ValuedPixel> ranked, std::
 // Each peak of the pile-up signal (pixels per row) with its extent at the lowest contour line, in rows,
 // highest peaks first.
 std::vector<Anchor> peak_extents(std::span<const int> values, std::int64_t res, int min_count,
-                                     std::int64_t min_dist, std::int64_t wlen) {
+                                 std::int64_t min_dist, std::int64_t wlen) {
     const auto [low, high] = std::ranges::minmax(values);
     std::vector<double> signal(static_cast<std::size_t>(high - low + 1), 0.0);
     for (const int v : values) signal[static_cast<std::size_t>(v - low)] += 1.0;
@@ -89,7 +91,8 @@ std::vector<Anchor> peak_extents(std::span<const int> values, std::int64_t res, 
     const numeric::PeakWidths widths = numeric::peak_widths(signal, peaks, 1.0, prominences);
     std::vector<Anchor> extents;
     for (std::size_t k = 0; k < peaks.size(); ++k) {
-        extents.push_back({low + static_cast<int>(peaks[k]), low + static_cast<int>(std::nearbyint(widths.left_ips[k])),
+        extents.push_back({low + static_cast<int>(peaks[k]),
+                           low + static_cast<int>(std::nearbyint(widths.left_ips[k])),
                            low + static_cast<int>(std::nearbyint(widths.right_ips[k]))});
     }
     return extents;
@@ -97,8 +100,8 @@ std::vector<Anchor> peak_extents(std::span<const int> values, std::int64_t res, 
 
 }  // namespace
 
-std::vector<Anchor> find_anchors(std::span<const int> values, std::int64_t res, int min_count, std::int64_t min_dist,
-                                 std::int64_t wlen) {
+std::vector<Anchor> find_anchors(std::span<const int> values, std::int64_t res, int min_count,
+                                 std::int64_t min_dist, std::int64_t wlen) {
     if (values.empty()) return {};
     std::vector<Anchor> anchors;
     std::map<int, std::size_t> owner;  // row -> anchor
@@ -111,7 +114,8 @@ std::vector<Anchor> find_anchors(std::span<const int> values, std::int64_t res, 
             anchors.push_back({peak.summit, peak.left, peak.right});
         } else {
             Anchor& widened = anchors[target];
-            widened = {widened.summit, std::min(widened.left, peak.left), std::max(widened.right, peak.right)};
+            widened = {widened.summit, std::min(widened.left, peak.left),
+                       std::max(widened.right, peak.right)};
         }
         for (int row = anchors[target].left; row <= anchors[target].right; ++row) owner[row] = target;
     }
@@ -136,7 +140,8 @@ void cluster_core(std::span<const ValuedPixel> ranked, int radius, std::set<Pixe
         std::vector<std::size_t> members;
         for (std::size_t j = 0; j < ranked.size(); ++j)
             if (labels[j] == labels[seed]) members.push_back(j);
-        for (const std::size_t j : grow_cluster(ranked, seed, std::move(members), pooled, radius)) pooled[j] = true;
+        for (const std::size_t j : grow_cluster(ranked, seed, std::move(members), pooled, radius))
+            pooled[j] = true;
         result.push_back(ranked[seed].pixel);
     }
     for (std::size_t j = 0; j < ranked.size(); ++j)

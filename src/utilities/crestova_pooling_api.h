@@ -1,7 +1,7 @@
 #pragma once
 // Pooling of loop pixels: a loop shows up as a small cloud of neighbouring accepted pixels, and each cloud is
-// reduced to its pixel with the highest contact value. Anchors (rows or columns where accepted pixels pile up)
-// are found first, the pixels inside each pair of anchors are clustered, then whatever is left.
+// reduced to its pixel with the highest contact value. Anchors (rows or columns where accepted pixels pile
+// up) are found first, the pixels inside each pair of anchors are clustered, then whatever is left.
 #include <compare>
 #include <cstdint>
 #include <set>
@@ -12,7 +12,7 @@
 namespace crestova_api {
 
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -42,7 +42,8 @@ inline constexpr std::int64_t DEFAULT_ANCHOR_WINDOW = 40'000;
 // The surviving pixels of all groups, ascending. Pixels are grouped by the blocks of their two rows
 // (`chains`: row -> block); with no chains they form one group.
 std::vector<Pixel> local_clustering(std::span<const ValuedPixel> pixels, std::int64_t res, int min_count = 2,
-                                    std::int64_t r = DEFAULT_POOLING_RADIUS, std::span<const int> chains = {});
+                                    std::int64_t r = DEFAULT_POOLING_RADIUS,
+                                    std::span<const int> chains = {});
 
 // The surviving pixels of one group, ascending and without duplicates.
 std::vector<Pixel> cluster_wrap(std::span<const ValuedPixel> pixels, std::int64_t res, int min_count,

@@ -9,14 +9,16 @@ namespace library {
 
 namespace {
 
-// The two ends of the joined sequence; on one chromosome each block stays a bin away from the other breakpoint.
-std::pair<std::int64_t, std::int64_t> block_bounds(const SvBreakpoints& sv, std::int64_t c1_len, std::int64_t c2_len,
-                                                   std::int64_t ext, std::int64_t res) {
+// The two ends of the joined sequence; on one chromosome each block stays a bin away from the other
+// breakpoint.
+std::pair<std::int64_t, std::int64_t> block_bounds(const SvBreakpoints& sv, std::int64_t c1_len,
+                                                   std::int64_t c2_len, std::int64_t ext, std::int64_t res) {
     const bool same = sv.c1 == sv.c2;
     const std::int64_t keep_left = std::max<std::int64_t>(0, sv.p1 - ext);
     const std::int64_t keep_right = same ? std::min(sv.p1 + ext, sv.p2 - res) : std::min(sv.p1 + ext, c1_len);
     const std::int64_t reach_right = std::min(sv.p2 + ext, c2_len);
-    const std::int64_t reach_left = same ? std::max(sv.p2 - ext, sv.p1 + res) : std::max<std::int64_t>(0, sv.p2 - ext);
+    const std::int64_t reach_left =
+        same ? std::max(sv.p2 - ext, sv.p1 + res) : std::max<std::int64_t>(0, sv.p2 - ext);
     if (sv.s1 == "+" && sv.s2 == "+") return {keep_left, reach_left};
     if (sv.s1 == "+" && sv.s2 == "-") return {keep_left, reach_right};
     if (sv.s1 == "-" && sv.s2 == "-") return {keep_right, reach_right};

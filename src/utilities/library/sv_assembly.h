@@ -60,16 +60,18 @@ struct BlockPairScales {
 };
 
 class SvAssembly {
-public:
+  public:
     // Computes the blocks; reads no contacts. `balance` is empty for raw counts, else a bins column
     // ("weight", "sweight"). The file must outlive the assembly.
     SvAssembly(const cooler::Cooler& clr, const std::string& c1, const std::string& c2, const std::string& s1,
-               const std::string& s2, std::int64_t p1, std::int64_t p2, std::int64_t c1_len, std::int64_t c2_len,
-               const std::string& balance = "", std::int64_t ext = 5'000'000, std::int64_t res = 10'000);
+               const std::string& s2, std::int64_t p1, std::int64_t p2, std::int64_t c1_len,
+               std::int64_t c2_len, const std::string& balance = "", std::int64_t ext = 5'000'000,
+               std::int64_t res = 10'000);
 
     // Block 0 runs from the left bound to breakpoint 1 and block 1 from breakpoint 2 to the right bound, each
     // oriented so that its breakpoint lies at the junction.
-    static BlockLayout get_single_block(const SvBreakpoints& sv, const Bound& left_bound, const Bound& right_bound);
+    static BlockLayout get_single_block(const SvBreakpoints& sv, const Bound& left_bound,
+                                        const Bound& right_bound);
 
     // Contacts of the bins overlapping r1 (rows) against those overlapping r2 (columns); balanced values that
     // are undefined become 0. Errors of the reader (e.g. a block ending before its start) pass through.
@@ -95,7 +97,7 @@ public:
     // Block number (0 or 1) of each row.
     const std::vector<int>& chains() const { return chains_; }
 
-private:
+  private:
     const cooler::Cooler& clr_;
     std::int64_t res_;
     std::string balance_type_;

@@ -38,8 +38,8 @@ TEST(LoopCaller, MatchesTheReferenceStepsOnASimulatedMap) {
     expect_close(golden["expected"].numbers(), *expected, 1e-12);
 
     const auto& c = golden["candidates"];
-    const Candidates candidates =
-        crestova_api::get_candidates(big, *expected, loops_golden::integer(c["upper"]), c["fc_cutoff"].number());
+    const Candidates candidates = crestova_api::get_candidates(
+        big, *expected, loops_golden::integer(c["upper"]), c["fc_cutoff"].number());
     EXPECT_EQ(loops_golden::integers(c["x"]), candidates.x);
     EXPECT_EQ(loops_golden::integers(c["y"]), candidates.y);
 
@@ -48,13 +48,14 @@ TEST(LoopCaller, MatchesTheReferenceStepsOnASimulatedMap) {
         crestova_api::get_window(big, *expected, candidates, loops_golden::integer(w["w"]));
     EXPECT_EQ(loops_golden::pixels(w["kept"]), windows.candidates);
     ASSERT_EQ(static_cast<Eigen::Index>(windows.candidates.size()), windows.features.rows());
-    expect_close(w["row_sums"].numbers(),
-                 std::vector<double>(windows.features.rowwise().sum().begin(), windows.features.rowwise().sum().end()),
-                 1e-10);
+    expect_close(
+        w["row_sums"].numbers(),
+        std::vector<double>(windows.features.rowwise().sum().begin(), windows.features.rowwise().sum().end()),
+        1e-10);
     for (const auto& sample : w["sample"].array()) {
         SCOPED_TRACE("feature row " + std::to_string(loops_golden::integer(sample["row"])));
-        expect_close(sample["features"].numbers(), row_of(windows.features, loops_golden::integer(sample["row"])),
-                     1e-10);
+        expect_close(sample["features"].numbers(),
+                     row_of(windows.features, loops_golden::integer(sample["row"])), 1e-10);
     }
 }
 
@@ -66,8 +67,8 @@ TEST(LoopCaller, PoolsAndTranslatesLikeTheReference) {
     const auto expected = crestova_api::calculate_distance_average(big);
     ASSERT_TRUE(expected.has_value());
     const auto& c = golden["candidates"];
-    const Candidates candidates =
-        crestova_api::get_candidates(big, *expected, loops_golden::integer(c["upper"]), c["fc_cutoff"].number());
+    const Candidates candidates = crestova_api::get_candidates(
+        big, *expected, loops_golden::integer(c["upper"]), c["fc_cutoff"].number());
     const int w = loops_golden::integer(golden["windows"]["w"]);
     const crestova_api::Windows windows = crestova_api::get_window(big, *expected, candidates, w);
     const auto centre = windows.features.col(2 * w * (w + 1));
@@ -91,8 +92,8 @@ TEST(LoopCaller, PoolsAndTranslatesLikeTheReference) {
         EXPECT_EQ(loops_golden::pixels(run["pooled_by_block"]),
                   crestova_api::local_clustering(accepted, res, 2, 15'000, chains));
         EXPECT_EQ(loops_golden::entries(run["entries"]),
-                  crestova_api::select_loops(big, probabilities, windows.candidates, res, cutoff, true, 2, reverse,
-                                             chains));
+                  crestova_api::select_loops(big, probabilities, windows.candidates, res, cutoff, true, 2,
+                                             reverse, chains));
         EXPECT_EQ(loops_golden::entries(run["unpooled_entries"]),
                   crestova_api::select_loops(big, probabilities, windows.candidates, res, cutoff, false, 2,
                                              reverse, chains));
@@ -124,7 +125,8 @@ TEST(DistanceAverage, NeedsFivePositiveDiagonalsOfMoreThanTenValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.formed, crestova_api::calculate_distance_average(with_diagonals(c.diagonals)).has_value());
+        EXPECT_EQ(c.formed,
+                  crestova_api::calculate_distance_average(with_diagonals(c.diagonals)).has_value());
     }
 }
 
@@ -145,13 +147,13 @@ TEST(DistanceAverage, FitsANonIncreasingProfileAndClipsBeyondIt) {
 TEST(Candidates, AreStrictlyEnrichedPixelsFromDistanceFourBelowTheLimit) {
     numeric::Matrix m = numeric::Matrix::Constant(30, 30, 1.0);
     const std::vector<double> expected(30, 1.0);
-    m(0, 3) = 9;       // distance 3: never a candidate
-    m(2, 7) = 1.5;     // exactly the cut-off: not above it
+    m(0, 3) = 9;    // distance 3: never a candidate
+    m(2, 7) = 1.5;  // exactly the cut-off: not above it
     m(5, 10) = 1.5 + 1e-12;
-    m(1, 9) = 2;       // distance 8, first of its diagonal
+    m(1, 9) = 2;  // distance 8, first of its diagonal
     m(0, 8) = 2;
-    m(4, 24) = 5;      // distance 20: the limit itself
-    m(3, 22) = 5;      // distance 19
+    m(4, 24) = 5;  // distance 20: the limit itself
+    m(3, 22) = 5;  // distance 19
     const Candidates c = crestova_api::get_candidates(m, expected, 20, 1.5);
     EXPECT_EQ((std::vector<int>{5, 0, 1, 3}), c.x);
     EXPECT_EQ((std::vector<int>{10, 8, 9, 22}), c.y);
@@ -235,8 +237,8 @@ TEST(Windows, DropSparseWindowsAndWeakCentres) {
     const std::vector<double> expected(kMapSize, 1.0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const crestova_api::Windows windows =
-            crestova_api::get_window(map_with_probe(c.probe), expected, {{kControl.x, kProbe.x}, {kControl.y, kProbe.y}}, kW);
+        const crestova_api::Windows windows = crestova_api::get_window(
+            map_with_probe(c.probe), expected, {{kControl.x, kProbe.x}, {kControl.y, kProbe.y}}, kW);
         std::vector<Pixel> want{kControl};
         if (c.kept) want.push_back(kProbe);
         EXPECT_EQ(want, windows.candidates);
@@ -251,11 +253,9 @@ TEST(Windows, NeedRoomAroundTheCandidateAndDistanceFromTheDiagonal) {
         bool fits;
     };
     const Case cases[] = {
-        {{20, 27}, false},  // y - x = 7 < w + 2
-        {{20, 28}, true},
-        {{5, 28}, false},   // x - w < 0
-        {{6, 28}, true},
-        {{20, 53}, true},   // y + w + 1 = 60
+        {{20, 27}, false},                    // y - x = 7 < w + 2
+        {{20, 28}, true},  {{5, 28}, false},  // x - w < 0
+        {{6, 28}, true},   {{20, 53}, true},  // y + w + 1 = 60
         {{20, 54}, false},
     };
     numeric::Matrix m(kMapSize, kMapSize);
@@ -266,15 +266,15 @@ TEST(Windows, NeedRoomAroundTheCandidateAndDistanceFromTheDiagonal) {
         SCOPED_TRACE(std::to_string(c.candidate.x) + ", " + std::to_string(c.candidate.y));
         const Candidates candidates{{kControl.x, c.candidate.x}, {kControl.y, c.candidate.y}};
         const auto windows = crestova_api::get_window(m, expected, candidates, kW);
-        EXPECT_EQ(c.fits ? 2u : 0u, windows.candidates.size()) << "fewer than two fitting windows give nothing";
+        EXPECT_EQ(c.fits ? 2u : 0u, windows.candidates.size())
+            << "fewer than two fitting windows give nothing";
     }
 }
 
 TEST(Windows, ScaleEachSmoothedWindowToTheUnitRange) {
     const std::vector<double> expected(kMapSize, 1.0);
-    const auto windows =
-        crestova_api::get_window(map_with_probe(window_with_centre(4.0)), expected,
-                                 {{kControl.x, kProbe.x}, {kControl.y, kProbe.y}}, kW);
+    const auto windows = crestova_api::get_window(map_with_probe(window_with_centre(4.0)), expected,
+                                                  {{kControl.x, kProbe.x}, {kControl.y, kProbe.y}}, kW);
     ASSERT_EQ(2, windows.features.rows());
     for (Eigen::Index r = 0; r < 2; ++r) {
         EXPECT_DOUBLE_EQ(0.0, windows.features.row(r).minCoeff());
@@ -315,8 +315,8 @@ TEST(SelectLoops, KeepsProbabilitiesAtTheCutOffAndEveryPixelWithoutPooling) {
     big(1, 3) = 4;
     const std::vector<Pixel> candidates{{0, 2}, {1, 3}, {0, 3}, {1, 2}};
     const std::vector<double> probabilities{0.95, 0.97, 0.9499999, 0.96};
-    const auto unpooled =
-        crestova_api::select_loops(big, probabilities, candidates, kRes, 0.95, false, 2, layout.reverse, layout.chains);
+    const auto unpooled = crestova_api::select_loops(big, probabilities, candidates, kRes, 0.95, false, 2,
+                                                     layout.reverse, layout.chains);
     const std::vector<LoopEntry> want{
         {"chr5", 1'020'000, 1'030'000, "chr5", 1'030'000, 1'040'000, 10'000, 0},  // (1, 2)
         {"chr5", 1'020'000, 1'030'000, "chr5", 1'040'000, 1'050'000, 20'000, 0},  // (0, 2)
@@ -327,8 +327,8 @@ TEST(SelectLoops, KeepsProbabilitiesAtTheCutOffAndEveryPixelWithoutPooling) {
     EXPECT_EQ(sorted, unpooled);
 
     // Pooled, the three neighbours collapse onto the pixel with the highest contact value.
-    const auto pooled =
-        crestova_api::select_loops(big, probabilities, candidates, kRes, 0.95, true, 2, layout.reverse, layout.chains);
+    const auto pooled = crestova_api::select_loops(big, probabilities, candidates, kRes, 0.95, true, 2,
+                                                   layout.reverse, layout.chains);
     EXPECT_EQ((std::vector<LoopEntry>{want[2]}), pooled);
 }
 
@@ -345,7 +345,8 @@ TEST(IndexToCoordinates, OrdersAnchorsAsTextAndMarksLoopsAcrossTheJunction) {
 
 TEST(IndexToCoordinates, GivesEachEntryOnceWhenSharedBinsRepeatIt) {
     // Rows 1, 2 and rows 3, 4 hold the same two bins (blocks that overlap on one chromosome).
-    const std::vector<GenomeBin> reverse{{"chr1", 0}, {"chr1", 10'000}, {"chr1", 20'000}, {"chr1", 10'000}, {"chr1", 20'000}};
+    const std::vector<GenomeBin> reverse{
+        {"chr1", 0}, {"chr1", 10'000}, {"chr1", 20'000}, {"chr1", 10'000}, {"chr1", 20'000}};
     const std::vector<int> chains{0, 0, 0, 1, 1};
     const std::vector<Pixel> pixels{{1, 2}, {3, 4}};
     EXPECT_EQ(1u, crestova_api::index_to_coordinates(pixels, kRes, reverse, chains).size());
@@ -354,7 +355,8 @@ TEST(IndexToCoordinates, GivesEachEntryOnceWhenSharedBinsRepeatIt) {
 TEST(IndexToCoordinates, RefusesPixelsOutsideTheRowMaps) {
     const Layout layout = chr5_then_chr12();
     const std::vector<Pixel> pixels{{3, 10}};
-    EXPECT_THROW(crestova_api::index_to_coordinates(pixels, kRes, layout.reverse, layout.chains), crestova_api::Error);
+    EXPECT_THROW(crestova_api::index_to_coordinates(pixels, kRes, layout.reverse, layout.chains),
+                 crestova_api::Error);
 }
 
 }  // namespace

@@ -26,12 +26,15 @@ using crestova_api::Pixel;
 
 constexpr std::int64_t kRes = 10'000;
 
-bool near(Pixel a, Pixel b, int slack) { return std::abs(a.x - b.x) <= slack && std::abs(a.y - b.y) <= slack; }
+bool near(Pixel a, Pixel b, int slack) {
+    return std::abs(a.x - b.x) <= slack && std::abs(a.y - b.y) <= slack;
+}
 
 // A model that says "loop" for windows within one bin of a planted loop, saved as JSON in `folder`.
 std::string train_classifier(const crestova_api::Windows& windows, const std::vector<Pixel>& loops,
                              const std::filesystem::path& folder) {
-    const Eigen::Matrix<float, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> rows = windows.features.cast<float>();
+    const Eigen::Matrix<float, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> rows =
+        windows.features.cast<float>();
     std::vector<float> labels;
     for (const Pixel p : windows.candidates) {
         const bool positive = std::ranges::any_of(loops, [&](Pixel loop) { return near(p, loop, 1); });
@@ -39,13 +42,17 @@ std::string train_classifier(const crestova_api::Windows& windows, const std::ve
     }
     const classifier::DMatrix data = classifier::make_dense_dmatrix(
         rows.data(), static_cast<std::size_t>(rows.rows()), static_cast<std::size_t>(rows.cols()));
-    classifier::check_xgboost(XGDMatrixSetFloatInfo(data.get(), "label", labels.data(), labels.size()), "labels");
+    classifier::check_xgboost(XGDMatrixSetFloatInfo(data.get(), "label", labels.data(), labels.size()),
+                              "labels");
     BoosterHandle handle = nullptr;
     const DMatrixHandle training_sets[] = {data.get()};
     classifier::check_xgboost(XGBoosterCreate(training_sets, 1, &handle), "booster");
     const classifier::Booster booster(handle);
-    for (const auto& [name, value] : std::map<std::string, std::string>{
-             {"objective", "binary:logistic"}, {"max_depth", "3"}, {"eta", "0.3"}, {"nthread", "1"}, {"seed", "0"}})
+    for (const auto& [name, value] : std::map<std::string, std::string>{{"objective", "binary:logistic"},
+                                                                        {"max_depth", "3"},
+                                                                        {"eta", "0.3"},
+                                                                        {"nthread", "1"},
+                                                                        {"seed", "0"}})
         classifier::check_xgboost(XGBoosterSetParam(booster.get(), name.c_str(), value.c_str()), name);
     for (int round = 0; round < 40; ++round)
         classifier::check_xgboost(XGBoosterUpdateOneIter(booster.get(), round, data.get()), "training");
@@ -63,16 +70,18 @@ struct Trained {
 };
 
 Trained train() {
-    Trained t{loops_golden::big(), loops_golden::pixels(loops_golden::document()["map"]["loops"]), nullptr, {}};
+    Trained t{
+        loops_golden::big(), loops_golden::pixels(loops_golden::document()["map"]["loops"]), nullptr, {}};
     const auto expected = crestova_api::calculate_distance_average(t.big);
     const auto& c = loops_golden::document()["candidates"];
-    const crestova_api::Candidates candidates =
-        crestova_api::get_candidates(t.big, *expected, loops_golden::integer(c["upper"]), c["fc_cutoff"].number());
+    const crestova_api::Candidates candidates = crestova_api::get_candidates(
+        t.big, *expected, loops_golden::integer(c["upper"]), c["fc_cutoff"].number());
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("corvex-loops-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    const std::string path = train_classifier(crestova_api::get_window(t.big, *expected, candidates, 6), t.loops, folder);
+    const std::string path =
+        train_classifier(crestova_api::get_window(t.big, *expected, candidates, 6), t.loops, folder);
     t.model = classifier::Classifier::load(path);
     std::filesystem::remove_all(folder);
 
@@ -84,22 +93,23 @@ Trained train() {
 
 // Built once for the suite and released before exit: XGBoost's own globals must outlive the booster.
 class TrainedLoopCaller : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { trained_ = std::make_unique<Trained>(train()); }
     static void TearDownTestSuite() { trained_.reset(); }
     static inline std::unique_ptr<Trained> trained_;
 };
 
 std::vector<LoopEntry> call(const Trained& t, bool pooling) {
-    return crestova_api::predict_loops(t.big, t.windows.features, t.windows.candidates, *t.model, kRes, 0.95, pooling,
-                                       2, loops_golden::reverse(), loops_golden::chains());
+    return crestova_api::predict_loops(t.big, t.windows.features, t.windows.candidates, *t.model, kRes, 0.95,
+                                       pooling, 2, loops_golden::reverse(), loops_golden::chains());
 }
 
 // The rows of an entry's two anchors, through the reassembly's row map.
 Pixel rows_of(const LoopEntry& e) {
     const std::vector<library::GenomeBin> reverse = loops_golden::reverse();
     const auto row = [&](const std::string& chrom, std::int64_t start) {
-        return static_cast<int>(std::ranges::find(reverse, library::GenomeBin{chrom, start}) - reverse.begin());
+        return static_cast<int>(std::ranges::find(reverse, library::GenomeBin{chrom, start}) -
+                                reverse.begin());
     };
     const int a = row(e.chrom1, e.start1);
     const int b = row(e.chrom2, e.start2);
@@ -115,7 +125,8 @@ TEST_F(TrainedLoopCaller, FindsThePlantedLoopsWithAndWithoutPooling) {
     for (const auto& [name, entries] : {std::pair{"pooled", &pooled}, std::pair{"unpooled", &unpooled}}) {
         SCOPED_TRACE(name);
         for (const Pixel loop : t.loops) {
-            EXPECT_TRUE(std::ranges::any_of(*entries, [&](const LoopEntry& e) { return near(rows_of(e), loop, 1); }))
+            EXPECT_TRUE(
+                std::ranges::any_of(*entries, [&](const LoopEntry& e) { return near(rows_of(e), loop, 1); }))
                 << "planted loop " << loop.x << ", " << loop.y << " not called";
         }
         for (const LoopEntry& e : *entries) {

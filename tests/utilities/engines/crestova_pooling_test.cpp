@@ -1,5 +1,3 @@
-#include "utilities/crestova_pooling_api.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "loops_golden.h"
+#include "utilities/crestova_pooling_api.h"
 
 namespace {
 
@@ -32,9 +31,12 @@ TEST(Pooling, MatchesTheReferenceOnPixelClouds) {
             xs.push_back(p.pixel.x);
             ys.push_back(p.pixel.y);
         }
-        EXPECT_EQ(sorted(loops_golden::anchors(c["x_anchors"])), sorted(crestova_api::find_anchors(xs, res, min_count)));
-        EXPECT_EQ(sorted(loops_golden::anchors(c["y_anchors"])), sorted(crestova_api::find_anchors(ys, res, min_count)));
-        EXPECT_EQ(loops_golden::pixels(c["wrapped"]), crestova_api::cluster_wrap(pixels, res, min_count, 15'000));
+        EXPECT_EQ(sorted(loops_golden::anchors(c["x_anchors"])),
+                  sorted(crestova_api::find_anchors(xs, res, min_count)));
+        EXPECT_EQ(sorted(loops_golden::anchors(c["y_anchors"])),
+                  sorted(crestova_api::find_anchors(ys, res, min_count)));
+        EXPECT_EQ(loops_golden::pixels(c["wrapped"]),
+                  crestova_api::cluster_wrap(pixels, res, min_count, 15'000));
         const std::vector<int> chains = loops_golden::integers(c["chains"]);
         EXPECT_EQ(loops_golden::pixels(c["by_block"]),
                   crestova_api::local_clustering(pixels, res, min_count, 15'000, chains));
@@ -85,7 +87,8 @@ TEST(Anchors, NeedAPileUpOfAtLeastTheMinimumCount) {
 TEST(ClusterWrap, KeepsTheStrongestOfNeighboursAndLonePixels) {
     // Every row holds one pixel, so there are no anchors and all go to the leftover pass.
     const std::vector<ValuedPixel> pixels{{{100, 150}, 5}, {{101, 151}, 7}, {{200, 300}, 1}};
-    EXPECT_EQ((std::vector<Pixel>{{101, 151}, {200, 300}}), crestova_api::cluster_wrap(pixels, 10'000, 2, 15'000));
+    EXPECT_EQ((std::vector<Pixel>{{101, 151}, {200, 300}}),
+              crestova_api::cluster_wrap(pixels, 10'000, 2, 15'000));
 }
 
 TEST(ClusterWrap, ClusteringRadiusFollowsTheBinSize) {
@@ -103,8 +106,8 @@ TEST(ClusterWrap, RanksEqualValuesByPixel) {
 }
 
 TEST(ClusterWrap, ReportsAPixelOnceThoughTwoPassesKeepIt) {
-    // A cloud under one pair of anchors, and (101, 302) alone in the box of the x anchor and a second y anchor:
-    // that box keeps it, and the leftover pass keeps it again as noise.
+    // A cloud under one pair of anchors, and (101, 302) alone in the box of the x anchor and a second y
+    // anchor: that box keeps it, and the leftover pass keeps it again as noise.
     const std::vector<ValuedPixel> pixels{{{100, 150}, 2}, {{101, 150}, 3}, {{101, 151}, 9}, {{101, 152}, 4},
                                           {{102, 151}, 5}, {{101, 302}, 1}, {{105, 302}, 1}, {{110, 305}, 1}};
     const std::vector<Pixel> want{{101, 151}, {101, 302}, {105, 302}, {110, 305}};

@@ -29,8 +29,8 @@ const cooler::Cooler& gm12878() {
     return clr;
 }
 
-SvAssembly assemble(const std::string& c1, const std::string& c2, const std::string& s1, const std::string& s2,
-                    std::int64_t p1, std::int64_t p2, const std::string& balance = "",
+SvAssembly assemble(const std::string& c1, const std::string& c2, const std::string& s1,
+                    const std::string& s2, std::int64_t p1, std::int64_t p2, const std::string& balance = "",
                     const library::BlockPairScales& scales = {}) {
     SvAssembly sv(gm12878(), c1, c2, s1, s2, p1, p2, c1 == "chr1" ? kChr1Len : kChr2Len,
                   c2 == "chr1" ? kChr1Len : kChr2Len, balance, 1'000'000, kRes);
@@ -44,11 +44,12 @@ TEST(SvAssembly, MatchesTheCoolerReferenceAssemblies) {
     for (const test_json::Value& c : golden["cases"].array()) {
         SCOPED_TRACE(c["name"].string());
         const std::vector<double> scales = c["scales"].numbers();
-        SvAssembly sv(gm12878(), c["c1"].string(), c["c2"].string(), c["s1"].string(), c["s2"].string(),
-                      static_cast<std::int64_t>(c["p1"].number()), static_cast<std::int64_t>(c["p2"].number()),
-                      static_cast<std::int64_t>(c["c1_len"].number()), static_cast<std::int64_t>(c["c2_len"].number()),
-                      c["balance"].string(), static_cast<std::int64_t>(c["ext"].number()),
-                      static_cast<std::int64_t>(c["res"].number()));
+        SvAssembly sv(
+            gm12878(), c["c1"].string(), c["c2"].string(), c["s1"].string(), c["s2"].string(),
+            static_cast<std::int64_t>(c["p1"].number()), static_cast<std::int64_t>(c["p2"].number()),
+            static_cast<std::int64_t>(c["c1_len"].number()), static_cast<std::int64_t>(c["c2_len"].number()),
+            c["balance"].string(), static_cast<std::int64_t>(c["ext"].number()),
+            static_cast<std::int64_t>(c["res"].number()));
         EXPECT_FALSE(sv.big().has_value());
         sv.reorganize_matrix({scales[0], scales[1], scales[2]});
 
@@ -70,7 +71,8 @@ TEST(SvAssembly, MatchesTheCoolerReferenceAssemblies) {
         EXPECT_EQ(chains, sv.chains());
         std::map<GenomeBin, int> map;
         for (const auto& entry : c["map"].array())
-            map[{entry[0].string(), static_cast<std::int64_t>(entry[1].number())}] = static_cast<int>(entry[2].number());
+            map[{entry[0].string(), static_cast<std::int64_t>(entry[1].number())}] =
+                static_cast<int>(entry[2].number());
         EXPECT_EQ(map, sv.map());
 
         const numeric::Matrix& big = *sv.big();
@@ -79,7 +81,8 @@ TEST(SvAssembly, MatchesTheCoolerReferenceAssemblies) {
         for (Eigen::Index i = 0; i < big.rows(); ++i) {
             const std::vector<double> row = c["big"][static_cast<std::size_t>(i)].numbers();
             for (Eigen::Index j = 0; j < big.cols(); ++j)
-                EXPECT_NEAR(row[static_cast<std::size_t>(j)], big(i, j), 1e-12 * std::abs(row[static_cast<std::size_t>(j)]))
+                EXPECT_NEAR(row[static_cast<std::size_t>(j)], big(i, j),
+                            1e-12 * std::abs(row[static_cast<std::size_t>(j)]))
                     << "at " << i << ", " << j;
         }
     }
@@ -163,7 +166,8 @@ TEST(SvAssembly, ComputesTheBlocksOfEveryStrandPair) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.c2) + " " + c.s1 + c.s2);
-        const SvAssembly sv(gm12878(), "chr1", c.c2, c.s1, c.s2, p1, p2, kChr1Len, kChr2Len, "", 1'000'000, kRes);
+        const SvAssembly sv(gm12878(), "chr1", c.c2, c.s1, c.s2, p1, p2, kChr1Len, kChr2Len, "", 1'000'000,
+                            kRes);
         EXPECT_EQ(c.first, sv.tb()[0]);
         EXPECT_EQ(c.second, sv.tb()[1]);
         EXPECT_EQ(c.s1, sv.to()[0]);
@@ -172,7 +176,8 @@ TEST(SvAssembly, ComputesTheBlocksOfEveryStrandPair) {
 }
 
 TEST(SvAssembly, ABlockEndingBeforeItStartsFailsWithTheReadersError) {
-    SvAssembly sv(gm12878(), "chr1", "chr1", "-", "-", 5'000'000, 5'050'000, kChr1Len, kChr1Len, "", 1'000'000, kRes);
+    SvAssembly sv(gm12878(), "chr1", "chr1", "-", "-", 5'000'000, 5'050'000, kChr1Len, kChr1Len, "",
+                  1'000'000, kRes);
     EXPECT_LT(sv.tb()[0].end, sv.tb()[0].start);
     EXPECT_THROW(sv.reorganize_matrix({}), cooler::Error);
     EXPECT_FALSE(sv.big().has_value());
