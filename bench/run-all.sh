@@ -11,3 +11,6 @@ run "$build/bench/numeric_bench"
 run /usr/bin/python3 "$here/numeric_reference.py"
 [ -f "$build/loops_bench.cool" ] || /usr/bin/python3 "$here/../tools/simulate_loops.py" cool "$build/loops_bench.cool"
 run "$build/bench/loops_bench" "$build/loops_bench.cool"
+# Plotting: matplotlib's timings go to a file that plot_bench turns into ratios.
+/usr/bin/python3 "$here/plot_reference.py" > "$build/plot_reference.json" || echo "(failed: plot_reference.py)"
+run "$build/bench/plot_bench" "$build/plot_reference.json"

@@ -1,5 +1,6 @@
 #include "platform/plot/color_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -19,6 +20,22 @@ std::uint8_t toByte(double channel) {
 }
 
 double interpolate(double a, double b, double fraction) { return fraction * (b - a) + a; }
+
+// Writes the level of each value of a row, NaN as level 0; returns whether the row held a NaN. Without
+// table lookups in it the loop vectorises.
+bool levelRow(const double* in, uchar* out, int count, double vmin, double range) {
+    constexpr double kLast = ColorMap::kLevels - 1;
+    int nans = 0;
+    for (int i = 0; i < count; ++i) {
+        const double v = in[i];
+        double x = (v - vmin) / range * ColorMap::kLevels;
+        x = x > 0.0 ? x : 0.0;
+        x = x < kLast ? x : kLast;
+        nans += v != v;
+        out[i] = static_cast<uchar>(static_cast<int>(x));
+    }
+    return nans > 0;
+}
 
 }  // namespace
 
@@ -74,19 +91,34 @@ QRgb ColorMap::rgba(double v, double vmin, double vmax) const {
 }
 
 QImage ColorMap::colorize(const MatrixView& matrix, double vmin, double vmax) const {
-    QImage image(matrix.cols, matrix.rows, QImage::Format_ARGB32_Premultiplied);
+    // One byte per cell through a colour table: a quarter of the memory to fill. A NaN cell needs a 257th,
+    // transparent colour, which no colour table holds, so a matrix with NaN ends as premultiplied ARGB.
+    QImage image(matrix.cols, matrix.rows, QImage::Format_Indexed8);
     const bool flat = !(vmax != vmin);
+    QList<QRgb> colours(kLevels, qUnpremultiply(table_.front()));
+    if (!flat) {
+        std::transform(table_.begin(), table_.end(), colours.begin(),
+                       [](QRgb c) { return qUnpremultiply(c); });
+    }
+    image.setColorTable(colours);
     const double range = flat ? 1.0 : vmax - vmin;
-    const double levels = flat ? 0.0 : kLevels;
-    const QRgb* table = table_.data();
+    std::vector<int> rowsWithNaN;
     for (int r = 0; r < matrix.rows; ++r) {
+        if (levelRow(matrix.row(r), image.scanLine(r), matrix.cols, vmin, range)) {
+            rowsWithNaN.push_back(r);
+        }
+    }
+    if (rowsWithNaN.empty()) {
+        return image;
+    }
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    for (int r : rowsWithNaN) {
         const double* in = matrix.row(r);
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(r));
         for (int c = 0; c < matrix.cols; ++c) {
-            const double v = in[c];
-            const double x = (v - vmin) / range * levels;
-            const int level = x > 0 ? (x < kLevels - 1 ? static_cast<int>(x) : kLevels - 1) : 0;
-            out[c] = v != v ? 0u : table[level];
+            if (std::isnan(in[c])) {
+                out[c] = 0u;
+            }
         }
     }
     return image;

@@ -27,7 +27,8 @@ class ColorMap {
     QRgb rgba(double v, double vmin, double vmax) const;
     const std::array<QRgb, kLevels>& table() const { return table_; }
 
-    // One pixel per cell (row r is scan line r), premultiplied ARGB, NaN cells transparent.
+    // One pixel per cell (row r is scan line r); NaN cells transparent. Indexed (one byte a cell) when no
+    // cell is NaN, premultiplied ARGB otherwise.
     QImage colorize(const MatrixView& matrix, double vmin, double vmax) const;
 
   private:

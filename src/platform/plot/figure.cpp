@@ -52,7 +52,7 @@ Axes& Figure::addColorBar(const Position& position, const ColorMap& map, double 
 }
 
 QImage Figure::blankImage(const QSize& size, const QColor& fill) const {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, fill.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     const int dotsPerMeter = static_cast<int>(std::lround(dpi_ / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);

@@ -58,7 +58,8 @@ class Figure {
     // axes was drawn with, in the order of axes().
     std::vector<AxesTransform> render(QPainter& painter) const;
     QImage toImage() const;
-    // A figure-dpi image of the given size filled with one colour, ready to paint on.
+    // A figure-dpi image of the given size filled with one colour, ready to paint on; opaque fills give an
+    // image without alpha (quicker to paint on, blit and encode).
     QImage blankImage(const QSize& size, const QColor& fill) const;
 
     // Pixels covered by drawn content (axes boxes, frames, ticks, labels, text), which may reach past the

@@ -55,6 +55,10 @@ void saveRaster(const Figure& figure, const QRect& crop, const QString& path, co
     QPainter painter(&image);
     paintCropped(figure, painter, crop, path);
     QImageWriter writer(path, format);
+    if (format == "png") {
+        // zlib level 2 instead of 6: a third of the time for a file about a quarter larger on noisy maps.
+        writer.setQuality(70);
+    }
     if (!writer.write(image)) {
         cannotWrite(path);
     }

@@ -8,6 +8,8 @@
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,22 +72,28 @@ TEST(ColorMap, LevelFollowsFloorOfTTimes256WithClamping) {
 
 TEST(ColorMap, ColorizeGivesOnePixelPerCellAndLeavesNaNTransparent) {
     const plot::ColorMap map({"#0000ff", "#ff0000"});
-    const double values[] = {0.0, 1.0,  kNaN,  //
-                             2.0, kInf, -1.0};
-    const QImage image = map.colorize(plot::MatrixView(values, 2, 3), 0.0, 2.0);
-    ASSERT_EQ(image.size(), QSize(3, 2));
-    for (int r = 0; r < 2; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            EXPECT_EQ(image.pixel(c, r), map.rgba(values[r * 3 + c], 0.0, 2.0)) << r << "," << c;
+    // With a NaN the image needs a transparent colour; without, it may be stored differently.
+    const std::vector<std::vector<double>> matrices{{0.0, 1.0, kNaN, 2.0, kInf, -1.0},
+                                                    {0.0, 1.0, 0.5, 2.0, kInf, -1.0}};
+    for (const auto& values : matrices) {
+        for (const auto& [vmin, vmax] : {std::pair{0.0, 2.0}, std::pair{1.0, 1.0}}) {
+            const QImage image = map.colorize(plot::MatrixView(values.data(), 2, 3), vmin, vmax);
+            ASSERT_EQ(image.size(), QSize(3, 2));
+            for (int r = 0; r < 2; ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    const double v = values[r * 3 + c];
+                    const QColor expected = std::isnan(v) ? QColor(Qt::transparent)
+                                                          : map.color(plot::ColorMap::levelOf(v, vmin, vmax));
+                    EXPECT_EQ(image.pixelColor(c, r), expected)
+                        << r << "," << c << " in " << vmin << ".." << vmax;
+                }
+            }
         }
     }
-    EXPECT_EQ(qAlpha(image.pixel(2, 0)), 0);
-    EXPECT_EQ(QColor(image.pixel(0, 0)), QColor("#0000ff"));
-    EXPECT_EQ(QColor(image.pixel(0, 1)), QColor("#ff0000"));
-
-    const QImage flat = map.colorize(plot::MatrixView(values, 2, 3), 1.0, 1.0);
-    EXPECT_EQ(QColor(flat.pixel(1, 1)), QColor("#0000ff"));
-    EXPECT_EQ(qAlpha(flat.pixel(2, 0)), 0);
+    const std::vector<double> ends{0.0, 2.0};
+    const QImage image = map.colorize(plot::MatrixView(ends.data(), 1, 2), 0.0, 2.0);
+    EXPECT_EQ(image.pixelColor(0, 0), QColor("#0000ff"));
+    EXPECT_EQ(image.pixelColor(1, 0), QColor("#ff0000"));
 }
 
 TEST(ColorMap, RefusesEmptyOrUnknownColours) {
