@@ -14,3 +14,6 @@ run "$build/bench/loops_bench" "$build/loops_bench.cool"
 # Plotting: matplotlib's timings go to a file that plot_bench turns into ratios.
 /usr/bin/python3 "$here/plot_reference.py" > "$build/plot_reference.json" || echo "(failed: plot_reference.py)"
 run "$build/bench/plot_bench" "$build/plot_reference.json"
+# The Cooler reader beside python3-cooler: the reference makes the data, times itself, then the reader.
+run /usr/bin/python3 "$here/cooler_reference.py" "$build/bench-data"
+run "$build/bench/cooler_bench" "$build/bench-data"

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "platform/cooler/block_query.h"
 #include "platform/cooler/error.h"
@@ -25,6 +30,33 @@ std::pair<std::string, std::string> split_address(const std::string& address) {
 
 bool is_non_decreasing(const std::vector<std::int64_t>& values) {
     return std::is_sorted(values.begin(), values.end());
+}
+
+// A zero matrix. Large ones ask for transparent huge pages first where the system grants them on request:
+// touching tens of megabytes page by page for the first time costs more than filling them.
+numeric::Matrix zero_matrix(Eigen::Index rows, Eigen::Index cols) {
+    numeric::Matrix matrix(rows, cols);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t huge_page = std::uintptr_t{1} << 21;
+    const auto begin = reinterpret_cast<std::uintptr_t>(matrix.data());
+    const std::uintptr_t first = (begin + huge_page - 1) & ~(huge_page - 1);
+    const std::uintptr_t last =
+        (begin + static_cast<std::uintptr_t>(matrix.size()) * sizeof(double)) & ~(huge_page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+    matrix.setZero();
+    return matrix;
+}
+
+// Copies the upper triangle of a square matrix onto the lower one tile by tile, so that both the rows read
+// and the rows written stay in cache.
+void mirror_upper_triangle(numeric::Matrix& m) {
+    constexpr Eigen::Index tile = 64;
+    const Eigen::Index n = m.rows();
+    for (Eigen::Index r0 = 0; r0 < n; r0 += tile)
+        for (Eigen::Index c0 = 0; c0 <= r0; c0 += tile)
+            for (Eigen::Index r = r0; r < std::min(r0 + tile, n); ++r)
+                for (Eigen::Index c = c0; c < std::min(c0 + tile, r); ++c) m(r, c) = m(c, r);
 }
 
 }  // namespace
@@ -85,7 +117,7 @@ void Cooler::read_bins_and_index(const hdf5::File& file) {
         const std::string name = member(column);
         if (file.length(file.open_dataset(name), name) != bin1_offset.back()) fail_damaged("pixels");
     }
-    pixels_ = PixelTable(path_, group_, std::move(bin1_offset));
+    pixels_ = PixelTable(path_, member("pixels"), std::move(bin1_offset));
     bin_columns_.clear();
     const std::vector<std::string> names = file.child_names(member("bins"));
     for (const char* column : {"chrom", "start", "end"})
@@ -148,11 +180,17 @@ numeric::Matrix Cooler::fetch(const std::string& region1, const std::string& reg
     const BinRange cols = extent(region2);
     const std::vector<double> row_weights = range_weights(balance, rows);
     const std::vector<double> col_weights = range_weights(balance, cols);
-    numeric::Matrix matrix = numeric::Matrix::Zero(rows.size(), cols.size());
+    numeric::Matrix matrix = zero_matrix(rows.size(), cols.size());
     const auto add = [&](std::int64_t r, std::int64_t c, double value) {
         matrix(r - rows.first, c - cols.first) += value;
     };
-    detail::visit_block(pixels_, symmetric_upper_, rows, cols, add, add);
+    if (symmetric_upper_ && rows.first == cols.first && rows.last == cols.last) {
+        // Below the diagonal the block is its own upper triangle transposed: copy it instead of scattering.
+        detail::visit_block(pixels_, true, rows, cols, add, nullptr);
+        mirror_upper_triangle(matrix);
+    } else {
+        detail::visit_block(pixels_, symmetric_upper_, rows, cols, add, add);
+    }
     if (!balance.empty()) {
         for (Eigen::Index r = 0; r < matrix.rows(); ++r)
             for (Eigen::Index c = 0; c < matrix.cols(); ++c)

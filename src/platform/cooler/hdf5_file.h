@@ -43,9 +43,11 @@ class File {
     std::vector<double> read_reals(const std::string& dataset_path) const;
     std::vector<std::string> read_strings(const std::string& dataset_path) const;
 
+    // Throws cooler::Error: "Cannot read <what> of <path>."
+    [[noreturn]] void fail(const std::string& what) const;
+
   private:
     H5I_type_t object_type(const std::string& object_path) const;
-    [[noreturn]] void fail(const std::string& what) const;
     void read_range(const DatasetHandle& dataset, const std::string& name, std::int64_t offset,
                     std::int64_t count, hid_t memory_type, void* out) const;
     std::vector<std::string> read_fixed_strings(const DatasetHandle& dataset, hid_t file_type, std::size_t n,

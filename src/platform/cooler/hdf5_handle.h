@@ -42,5 +42,6 @@ using DataspaceHandle = Handle<H5Sclose>;
 using DatatypeHandle = Handle<H5Tclose>;
 using AttributeHandle = Handle<H5Aclose>;
 using ObjectHandle = Handle<H5Oclose>;
+using PropertyListHandle = Handle<H5Pclose>;
 
 }  // namespace cooler::hdf5

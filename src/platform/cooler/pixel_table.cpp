@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cooler/column_reader.h"
 #include "platform/cooler/hdf5_file.h"
 
 namespace cooler {
@@ -16,10 +17,10 @@ std::pair<std::size_t, std::size_t> PixelStrip::row_span(const std::vector<std::
     return {static_cast<std::size_t>(from - columns.begin()), static_cast<std::size_t>(to - columns.begin())};
 }
 
-PixelTable::PixelTable(std::string path, std::string group, std::vector<std::int64_t> bin1_offset,
+PixelTable::PixelTable(std::string path, std::string pixels, std::vector<std::int64_t> bin1_offset,
                        std::int64_t strip_pixels)
     : path_(std::move(path)),
-      group_(std::move(group)),
+      pixels_(std::move(pixels)),
       bin1_offset_(std::move(bin1_offset)),
       strip_pixels_(std::max<std::int64_t>(strip_pixels, 1)) {}
 
@@ -56,23 +57,20 @@ PixelStrip PixelTable::read(std::int64_t first_row, std::int64_t last_row) const
     const std::int64_t count = bin1_offset_[static_cast<std::size_t>(last_row)] - strip.first_pixel;
     strip.columns.resize(static_cast<std::size_t>(count));
     strip.values.resize(static_cast<std::size_t>(count));
-    const std::string columns = group_ + "/pixels/bin2_id";
-    const std::string values = group_ + "/pixels/count";
-    file.read(file.open_dataset(columns), columns, strip.first_pixel, count, strip.columns.data());
-    file.read(file.open_dataset(values), values, strip.first_pixel, count, strip.values.data());
+    hdf5::ColumnReader(file, pixels_ + "/bin2_id").read(strip.first_pixel, count, strip.columns.data());
+    hdf5::ColumnReader(file, pixels_ + "/count").read(strip.first_pixel, count, strip.values.data());
     return strip;
 }
 
 double PixelTable::count_sum() const {
     const hdf5::File file(path_);
-    const std::string name = group_ + "/pixels/count";
-    const hdf5::DatasetHandle dataset = file.open_dataset(name);
+    const hdf5::ColumnReader counts(file, pixels_ + "/count");
     std::vector<double> piece;
     double sum = 0;
     for (std::int64_t first = 0; first < nnz(); first += strip_pixels_) {
         const std::int64_t count = std::min(strip_pixels_, nnz() - first);
         piece.resize(static_cast<std::size_t>(count));
-        file.read(dataset, name, first, count, piece.data());
+        counts.read(first, count, piece.data());
         for (double value : piece) sum += value;
     }
     return sum;

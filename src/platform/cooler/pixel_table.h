@@ -27,8 +27,9 @@ class PixelTable {
     // Largest strip read in one piece and kept between requests (16 bytes a pixel).
     static constexpr std::int64_t kStripPixels = std::int64_t{1} << 23;
 
-    // `group` is the cooler's group inside `path`; `bin1_offset` its validated row index (nbins + 1 entries).
-    PixelTable(std::string path, std::string group, std::vector<std::int64_t> bin1_offset,
+    // `pixels` is the cooler's pixels group inside `path` ("/resolutions/1000/pixels"); `bin1_offset` its
+    // validated row index (nbins + 1 entries).
+    PixelTable(std::string path, std::string pixels, std::vector<std::int64_t> bin1_offset,
                std::int64_t strip_pixels = kStripPixels);
 
     std::int64_t nnz() const { return bin1_offset_.back(); }
@@ -46,7 +47,7 @@ class PixelTable {
     PixelStrip read(std::int64_t first_row, std::int64_t last_row) const;
 
     std::string path_;
-    std::string group_;
+    std::string pixels_;
     std::vector<std::int64_t> bin1_offset_{0};
     std::int64_t strip_pixels_ = kStripPixels;
     mutable std::optional<PixelStrip> kept_;

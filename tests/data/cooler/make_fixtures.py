@@ -9,6 +9,8 @@ Toy data, random but seeded:
   nochr.mcool          one resolution (5 kb), chromosome names without "chr" and a "_random" contig, real-valued
                        counts, weights with NaN
   square.cool          square (not symmetric) storage, integer counts, a "weight" column
+  layouts.cool         square.cool with its pixel columns stored in other ways than Cooler's own: bin2_id with a
+                       Fletcher-32 checksum filter, count as uncompressed 32-bit reals
   not_cooler.h5        an HDF5 file that is not a cooler
   damaged.cool         square.cool with its pixels' count table cut to half its length
   nnz_below_1e8.cool,  a tiny cooler without "sum" whose info "nnz" claims 99,999,999 or 100,000,000 pixels
@@ -102,6 +104,17 @@ def make_not_cooler():
         f.create_group("data").create_dataset("values", data=np.arange(10))
 
 
+def make_layouts():
+    target = os.path.join(HERE, "layouts.cool")
+    shutil.copyfile(os.path.join(HERE, "square.cool"), target)
+    with h5py.File(target, "r+") as f:
+        pixels = f["pixels"]
+        bin2, count = pixels["bin2_id"][:], pixels["count"][:]
+        del pixels["bin2_id"], pixels["count"]
+        pixels.create_dataset("bin2_id", data=bin2, chunks=(100,), fletcher32=True, compression="gzip")
+        pixels.create_dataset("count", data=count.astype(np.float32), chunks=(64,))
+
+
 def make_damaged():
     target = os.path.join(HERE, "damaged.cool")
     shutil.copyfile(os.path.join(HERE, "square.cool"), target)
@@ -129,6 +142,7 @@ def main():
         f.attrs["format"] = "HDF5::MCOOL"
         f.attrs["format-version"] = 2
     make_toy(os.path.join(HERE, "square.cool"), {"chr1": 30000, "chr2": 20000}, 2000, False, False, 11)
+    make_layouts()
     make_not_cooler()
     make_damaged()
     make_claimed_nnz("nnz_below_1e8.cool", 99999999)

@@ -22,6 +22,7 @@ FILES = {
     "gm_2mb": "gm12878.2000kb.cool",
     "nochr": "nochr.mcool::resolutions/5000",
     "square": "square.cool",
+    "layouts": "layouts.cool",
 }
 
 # (file, region 1, region 2, balance columns to fetch besides raw)
@@ -55,6 +56,7 @@ BLOCKS = [
     ("gm_2mb", [], None),
     ("nochr", ["weight"], None),
     ("square", ["weight"], None),
+    ("layouts", ["weight"], None),
 ]
 
 

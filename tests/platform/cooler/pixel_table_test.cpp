@@ -28,11 +28,12 @@ TEST(PixelTable, SmallStripsGiveTheSamePixelsAsOneStrip) {
         SCOPED_TRACE(key);
         const cooler::Cooler& clr = cooler_golden::open(key);
         const cooler::hdf5::File file(clr.path());
-        const std::string index = (clr.group() == "/" ? "" : clr.group()) + "/indexes/bin1_offset";
-        const cooler::PixelTable whole(clr.path(), clr.group(), file.read_integers(index));
+        const std::string group = clr.group() == "/" ? "" : clr.group();
+        const std::string index = group + "/indexes/bin1_offset";
+        const cooler::PixelTable whole(clr.path(), group + "/pixels", file.read_integers(index));
         // Strips of one pixel also force rows holding more pixels than a strip into strips of their own.
         for (const std::int64_t strip : {1, 7, 1000}) {
-            const cooler::PixelTable pieces(clr.path(), clr.group(), file.read_integers(index), strip);
+            const cooler::PixelTable pieces(clr.path(), group + "/pixels", file.read_integers(index), strip);
             for (const auto& [rows, cols] :
                  {std::pair{clr.extent(clr.chromnames()[0]), clr.extent(clr.chromnames()[0])},
                   std::pair{clr.extent(clr.chromnames()[1]), clr.extent(clr.chromnames()[0])},
