@@ -2,6 +2,7 @@
 // The frame both mode windows share: shared menu actions, the gene and track panel, the small dialogs,
 // the message box, the file dialogs and the window's layout. It holds no analysis state.
 #include <QMainWindow>
+#include <initializer_list>
 
 class QAction;
 class QComboBox;
@@ -12,6 +13,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QSlider;
@@ -38,8 +40,8 @@ public:
     void add_gene_name(const QString& gene_name);
     void add_track_file_name(const QString& file_name);
     void set_track_color(int idx, const QString& color);
-    void refresh_track_window(const QString& color, int type_idx, double track_min, double track_max,
-                              int track_height);
+    void refresh_track_window(const QString& color, int type_idx, double track_min_value,
+                              double track_max_value, int track_height);
     // An item for a combo box's model, with its text in the given colour; the caller takes ownership.
     QStandardItem* set_item_color(const QString& name, const QString& color) const;
 
@@ -151,8 +153,25 @@ protected:
     void _set_gene_window();
     void _set_track_window();
     void _set_message_box();
-    // Sizes the window to the given starting size and centres it on the available screen area.
+
+    // Parts both windows build alike.
+    // The Assembly, Normalization and Gene Display submenus; returns the last, which takes the large font.
+    QMenu* _add_display_submenus(QMenu* settings_menu);
+    // The end of the Settings menu: the switch to the other mode and "Quit", each after a separator.
+    void _add_settings_tail(QMenu* settings_menu, QAction* mode_action);
+    // The menu bar and the given menus in the large menu font.
+    void _set_menu_fonts(std::initializer_list<QMenu*> menus);
+    // The "Resolution" group holding `res_box`.
+    QGroupBox* _make_res_group(QWidget* bar);
+    // The "Color Scale" group holding `col_slider` over `col_label`.
+    QGroupBox* _make_color_scale_group(QWidget* bar, int slider_min_height);
+    // Sizes the window to the given starting size (or the height its layout needs, when taller) and
+    // centres it on the available screen area.
     void place_on_screen(int width, int height);
 
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The resize rule: the information box takes all height gained since the start, each list half of it.
+    void share_extra_height();
 };
