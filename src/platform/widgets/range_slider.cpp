@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -90,7 +91,8 @@ int RangeSlider::valueAt(double pixel) const {
 
 void RangeSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QStyleOptionSlider option = styleOption(low_);
+    // The groove as for a handle at the minimum: styles that fill the groove up to the handle fill nothing.
+    QStyleOptionSlider option = styleOption(minimum());
     option.subControls = QStyle::SC_SliderGroove;
     if (tickPosition() != NoTicks) {
         option.subControls |= QStyle::SC_SliderTickmarks;
@@ -107,7 +109,8 @@ void RangeSlider::paintEvent(QPaintEvent*) {
             : QRect(QPoint(groove.left(), lowCentre.y()), QPoint(groove.right(), highCentre.y()));
     painter.fillRect(bar.normalized(), barColor_);
 
-    // The handle in use is drawn last so that it stays on top when the two meet.
+    // The handle in use is drawn last so that it stays on top when the two meet. Each handle is clipped to
+    // its own rectangle: a style sheet with a background repaints the whole widget on every call.
     const Handle other = active_ == Handle::Low ? Handle::High : Handle::Low;
     for (Handle handle : {other, active_}) {
         const int position = handle == Handle::Low ? low_ : high_;
@@ -117,7 +120,10 @@ void RangeSlider::paintEvent(QPaintEvent*) {
             handleOption.activeSubControls = QStyle::SC_SliderHandle;
             handleOption.state |= QStyle::State_Sunken;
         }
+        painter.save();
+        painter.setClipRect(handleRect(position));
         style()->drawComplexControl(QStyle::CC_Slider, &handleOption, &painter, this);
+        painter.restore();
     }
 }
 
@@ -203,4 +209,15 @@ void RangeSlider::keyPressEvent(QKeyEvent* event) {
     }
     event->accept();
     move(active_, target, false);
+}
+
+void RangeSlider::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    const int notches = (delta.y() != 0 ? delta.y() : delta.x()) / 120;
+    if (notches == 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    move(active_, (active_ == Handle::Low ? low_ : high_) + notches * singleStep(), false);
 }

@@ -39,6 +39,8 @@ class RangeSlider : public QSlider {
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Arrows move the handle last used by one single step, Page Up/Down by a page step, Home/End to the ends.
     void keyPressEvent(QKeyEvent* event) override;
+    // Each wheel notch moves the handle last used by one single step, up or right raising it.
+    void wheelEvent(QWheelEvent* event) override;
     void sliderChange(SliderChange change) override;
 
   private:

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <utility>
 
 namespace {
@@ -112,7 +113,7 @@ TEST(RangeSlider, HandlesOnOneValueSeparateInTheDirectionOfTheDrag) {
     }
 }
 
-TEST(RangeSlider, ArrowKeysMoveTheHandleLastUsed) {
+TEST(RangeSlider, KeysAndWheelMoveTheHandleLastUsed) {
     ColourScale scale;
     QSignalSpy changed(&scale.slider, qOverload<int, int>(&RangeSlider::valueChanged));
     QTest::keyClick(&scale.slider, Qt::Key_Right);
@@ -121,6 +122,10 @@ TEST(RangeSlider, ArrowKeysMoveTheHandleLastUsed) {
     QTest::keyClick(&scale.slider, Qt::Key_Left);
     QTest::keyClick(&scale.slider, Qt::Key_Left);
     EXPECT_EQ(scale.slider.value(), Pair(3, 26));
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&scale.slider, &wheel);
+    EXPECT_EQ(scale.slider.value(), Pair(1, 26));
     QTest::keyClick(&scale.slider, Qt::Key_End);
     EXPECT_EQ(scale.slider.value(), Pair(26, 26));
     EXPECT_EQ(changed.last(), QVariantList({26, 26}));
