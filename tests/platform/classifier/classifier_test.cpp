@@ -10,40 +10,11 @@
 #include <vector>
 
 #include "platform/classifier/error.h"
+#include "platform/classifier/tiny_booster.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using classifier::check_xgboost;
-
-// Two features; the class is decided by the first alone (below 0.5 negative, above positive).
-constexpr int kRows = 40;
-std::vector<float> training_rows() {
-    std::vector<float> rows;
-    for (int i = 0; i < kRows; ++i) {
-        rows.push_back(static_cast<float>(i) / kRows + (i < kRows / 2 ? 0.0f : 0.1f));
-        rows.push_back(static_cast<float>(i % 7));
-    }
-    return rows;
-}
-
-// Trains a small booster through the C API with the given parameters and saves it as JSON.
-void train_and_save(const std::vector<std::pair<std::string, std::string>>& params, const fs::path& file) {
-    const std::vector<float> rows = training_rows();
-    std::vector<float> labels;
-    for (int i = 0; i < kRows; ++i) labels.push_back(i < kRows / 2 ? 0.0f : 1.0f);
-    const classifier::DMatrix data = classifier::make_dense_dmatrix(rows.data(), kRows, 2);
-    check_xgboost(XGDMatrixSetFloatInfo(data.get(), "label", labels.data(), kRows), "label");
-    DMatrixHandle sets[] = {data.get()};
-    BoosterHandle raw = nullptr;
-    check_xgboost(XGBoosterCreate(sets, 1, &raw), "create");
-    const classifier::Booster booster(raw);
-    for (const auto& [key, value] : params)
-        check_xgboost(XGBoosterSetParam(raw, key.c_str(), value.c_str()), key);
-    for (int iter = 0; iter < 20; ++iter)
-        check_xgboost(XGBoosterUpdateOneIter(raw, iter, data.get()), "train");
-    check_xgboost(XGBoosterSaveModel(raw, file.c_str()), "save");
-}
 
 class ClassifierTest : public ::testing::Test {
   protected:
@@ -56,8 +27,8 @@ class ClassifierTest : public ::testing::Test {
 };
 
 TEST_F(ClassifierTest, GivesThePositiveClassProbabilityOfSavedModels) {
-    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> models = {
-        {"logistic", {{"objective", "binary:logistic"}, {"max_depth", "2"}, {"nthread", "1"}}},
+    const std::vector<std::pair<std::string, tiny_booster::Params>> models = {
+        {"logistic", tiny_booster::logistic()},
         {"softprob",
          {{"objective", "multi:softprob"}, {"num_class", "2"}, {"max_depth", "2"}, {"nthread", "1"}}},
     };
@@ -66,7 +37,7 @@ TEST_F(ClassifierTest, GivesThePositiveClassProbabilityOfSavedModels) {
     for (const auto& [name, params] : models) {
         SCOPED_TRACE(name);
         const fs::path file = dir_ / (name + ".json");
-        train_and_save(params, file);
+        tiny_booster::train_and_save(params, file);
         const auto model = classifier::Classifier::load(file.string());
         EXPECT_EQ(model->num_features(), 2);
         const std::vector<double> p = model->predict_positive(rows);

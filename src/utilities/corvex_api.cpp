@@ -1,0 +1,310 @@
+#include "utilities/corvex_api.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "platform/numeric/dbscan.h"
+#include "platform/numeric/gaussian_filter.h"
+#include "platform/numeric/isotonic_regression.h"
+#include "utilities/library/model_store.h"
+#include "utilities/library/settings.h"
+
+namespace corvex_api {
+
+namespace {
+
+constexpr double kVoteHigh = 0.9;  // a network calls a window when an orientation is above this
+constexpr double kVoteLow = 0.1;   // and both negative classes are below this
+constexpr double kLineProbability = 0.5;
+constexpr int kMergeRadiusBins = 5;
+constexpr std::int64_t kWindowsPerBlock = 8192;  // bounds the memory of one block of windows
+constexpr std::int64_t kDiagonalRowsPerFetch = 2048;
+
+std::string weight_column(const std::string& bal_type) {
+    if (bal_type == "CNV") return "sweight";
+    if (bal_type == "ICE") return "weight";
+    return "";
+}
+
+// The region text of chromosome bins [first, last).
+std::string bin_region(const cooler::Cooler& clr, const std::string& chrom, std::int64_t first,
+                       std::int64_t last) {
+    const std::vector<std::string> names = clr.chromnames();
+    const auto index = static_cast<std::size_t>(std::find(names.begin(), names.end(), chrom) - names.begin());
+    const std::int64_t length = index < names.size() ? clr.chromsizes()[index] : last * clr.binsize();
+    return chrom + ":" + std::to_string(first * clr.binsize()) + "-" +
+           std::to_string(std::min(last * clr.binsize(), length));
+}
+
+// The bins of a span whose window fits in a chromosome of n bins.
+BinSpan window_centres(BinSpan bins, std::int64_t n) {
+    return {std::max<std::int64_t>(bins.first, kHalfWidth), std::min(bins.last, n - kHalfWidth)};
+}
+
+// Counts of non-zero values in any rectangle, from a table of prefix sums.
+class NonZeroCounts {
+  public:
+    explicit NonZeroCounts(const numeric::Matrix& m) : sums_(m.rows() + 1, m.cols() + 1) {
+        sums_.setZero();
+        for (Eigen::Index r = 0; r < m.rows(); ++r) {
+            for (Eigen::Index c = 0; c < m.cols(); ++c) {
+                sums_(r + 1, c + 1) =
+                    sums_(r, c + 1) + sums_(r + 1, c) - sums_(r, c) + (m(r, c) != 0.0 ? 1 : 0);
+            }
+        }
+    }
+    std::int64_t in(Eigen::Index row, Eigen::Index col, Eigen::Index side) const {
+        return sums_(row + side, col + side) - sums_(row, col + side) - sums_(row + side, col) +
+               sums_(row, col);
+    }
+
+  private:
+    Eigen::Matrix<std::int64_t, Eigen::Dynamic, Eigen::Dynamic> sums_;
+};
+
+std::int64_t chrom_bins(const cooler::Cooler& clr, const std::string& chrom) {
+    return clr.extent(chrom).size();
+}
+
+}  // namespace
+
+bool ranks_before(const SvRecord& a, const SvRecord& b) {
+    const auto key = [](const SvRecord& r) {
+        const auto& p = r.probabilities;
+        return std::make_tuple(*std::max_element(p.begin(), p.end()), p[0] + p[1] + p[2] + p[3], r.centre,
+                               r.pos1, r.pos2);
+    };
+    return key(a) > key(b);
+}
+
+std::shared_ptr<nn::SvNetwork> create_cnn(const std::string& path) { return nn::SvNetwork::load(path); }
+
+std::vector<double> calculate_distance_average(const cooler::Cooler& clr, const std::string& chrom,
+                                               const std::string& balance) {
+    const cooler::BinRange extent = clr.extent(chrom);
+    const std::vector<double>& weights = clr.bin_weights(balance == "sweight" ? "sweight" : "weight");
+    const std::int64_t n = extent.size();
+    std::vector<char> valid(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i) {
+        const double w = weights[static_cast<std::size_t>(extent.first + i)];
+        valid[static_cast<std::size_t>(i)] = std::isfinite(w) && w > 0;
+    }
+    std::vector<double> sums(kMaxDistance + 1, 0.0);
+    std::vector<std::int64_t> pairs(kMaxDistance + 1, 0);
+    for (std::int64_t d = 0; d <= kMaxDistance; ++d) {
+        for (std::int64_t i = 0; i + d < n; ++i) {
+            pairs[static_cast<std::size_t>(d)] +=
+                valid[static_cast<std::size_t>(i)] && valid[static_cast<std::size_t>(i + d)];
+        }
+    }
+    for (std::int64_t first = 0; first < n; first += kDiagonalRowsPerFetch) {
+        const std::int64_t last = std::min(first + kDiagonalRowsPerFetch, n);
+        const auto pixels =
+            clr.fetch_sparse(bin_region(clr, chrom, first, last),
+                             bin_region(clr, chrom, first, std::min(last + kMaxDistance, n)), balance);
+        for (const cooler::Triplet& p : pixels) {
+            const std::int64_t i = first + p.row, j = first + p.col, d = j - i;
+            if (d >= 0 && d <= kMaxDistance && valid[static_cast<std::size_t>(i)] &&
+                valid[static_cast<std::size_t>(j)]) {
+                sums[static_cast<std::size_t>(d)] += p.value;
+            }
+        }
+    }
+    std::vector<double> distances, means;
+    double previous = 0.0;
+    for (int d = 0; d <= kMaxDistance; ++d) {
+        const auto count = pairs[static_cast<std::size_t>(d)];
+        const double mean = count > 0 ? sums[static_cast<std::size_t>(d)] / static_cast<double>(count) : 0.0;
+        previous = count > 10 && mean > 0 ? mean : previous;
+        if (previous > 0) {
+            distances.push_back(d);
+            means.push_back(previous);
+        }
+    }
+    if (distances.empty()) {
+        throw Error("The contact map of " + chrom + " in " + clr.address() +
+                    " has no positive expected contact.");
+    }
+    std::vector<double> all(kMaxDistance + 1);
+    for (int d = 0; d <= kMaxDistance; ++d) all[static_cast<std::size_t>(d)] = d;
+    return numeric::isotonic_regression(distances, means, all);
+}
+
+void distance_normalize_core(Eigen::Ref<numeric::Matrix> window, std::int64_t i, std::int64_t j,
+                             const std::vector<double>& expected) {
+    if (std::abs(i - j) + 2 * kHalfWidth > kMaxDistance) return;
+    for (int u = 0; u < kWindowSide; ++u) {
+        for (int v = 0; v < kWindowSide; ++v) {
+            window(u, v) /= expected[static_cast<std::size_t>(std::abs((i + u) - (j + v)))];
+        }
+    }
+}
+
+SubMatrices extract_sub_matrices(const cooler::Cooler& clr, const std::string& chr1, BinSpan rows,
+                                 const std::string& chr2, BinSpan cols, const std::string& balance,
+                                 const std::vector<double>* expected) {
+    const BinSpan fit_rows = window_centres(rows, chrom_bins(clr, chr1));
+    const BinSpan fit_cols = window_centres(cols, chrom_bins(clr, chr2));
+    SubMatrices out;
+    if (fit_rows.size() <= 0 || fit_cols.size() <= 0) {
+        out.windows.resize(0, kWindowValues);
+        return out;
+    }
+    const std::int64_t row0 = fit_rows.first - kHalfWidth, col0 = fit_cols.first - kHalfWidth;
+    const std::string region1 = bin_region(clr, chr1, row0, fit_rows.last + kHalfWidth);
+    const std::string region2 = bin_region(clr, chr2, col0, fit_cols.last + kHalfWidth);
+    const numeric::Matrix raw = clr.fetch(region1, region2);
+    const NonZeroCounts stored(raw);
+    const numeric::Matrix balanced = balance.empty() ? raw : clr.fetch(region1, region2, balance);
+
+    std::vector<double> values;
+    numeric::Matrix window(kWindowSide, kWindowSide);
+    for (std::int64_t i = fit_rows.first; i < fit_rows.last; ++i) {
+        for (std::int64_t j = fit_cols.first; j < fit_cols.last; ++j) {
+            const Eigen::Index r = i - kHalfWidth - row0, c = j - kHalfWidth - col0;
+            if (stored.in(r, c, kWindowSide) < kMinStoredPixels) continue;
+            window = balanced.block(r, c, kWindowSide, kWindowSide).unaryExpr([](double x) {
+                return std::isnan(x) ? 0.0 : x;
+            });
+            if (!(window.sum() > 0)) continue;
+            if (expected) distance_normalize_core(window, i - kHalfWidth, j - kHalfWidth, *expected);
+            window /= window.maxCoeff();
+            values.insert(values.end(), window.data(), window.data() + kWindowValues);
+            out.bins.emplace_back(i, j);
+        }
+    }
+    out.windows = Eigen::Map<const numeric::Matrix>(values.data(), static_cast<Eigen::Index>(out.bins.size()),
+                                                    kWindowValues);
+    return out;
+}
+
+Tensors arr_to_tensor(const numeric::Matrix& windows) {
+    Tensors out;
+    out.values.resize(windows.rows(), kWindowValues);
+    numeric::GaussianFilter smooth(1.0, 4.0);
+    numeric::Matrix image(kWindowSide, kWindowSide);
+    for (Eigen::Index k = 0; k < windows.rows(); ++k) {
+        image = Eigen::Map<const numeric::Matrix>(windows.row(k).data(), kWindowSide, kWindowSide);
+        smooth.apply(image, image);
+        const double low = image.minCoeff(), high = image.maxCoeff();
+        if (!(high > low)) continue;
+        const auto row = static_cast<Eigen::Index>(out.windows.size());
+        out.values.row(row) = Eigen::Map<const Eigen::RowVectorXd>(image.data(), kWindowValues)
+                                  .unaryExpr([&](double x) { return (x - low) / (high - low); })
+                                  .cast<float>();
+        out.windows.push_back(static_cast<std::size_t>(k));
+    }
+    out.values.conservativeResize(static_cast<Eigen::Index>(out.windows.size()), kWindowValues);
+    return out;
+}
+
+Prediction predict_core(const nn::FloatMatrix& inputs,
+                        const std::vector<std::shared_ptr<nn::SvNetwork>>& networks) {
+    Prediction out{std::vector<int>(static_cast<std::size_t>(inputs.rows()), 0),
+                   numeric::Matrix::Zero(inputs.rows(), 4)};
+    for (const auto& network : networks) {
+        const nn::FloatMatrix p = network->predict(inputs);
+        for (Eigen::Index k = 0; k < p.rows(); ++k) {
+            const bool vote =
+                p.row(k).head(4).maxCoeff() > kVoteHigh && p.row(k).tail(2).maxCoeff() < kVoteLow;
+            out.votes[static_cast<std::size_t>(k)] += vote;
+        }
+        out.probabilities += p.leftCols(4).cast<double>();
+    }
+    if (!networks.empty()) out.probabilities /= static_cast<double>(networks.size());
+    return out;
+}
+
+std::vector<SvRecord> cluster_sv(std::vector<SvRecord> records, double radius) {
+    std::sort(records.begin(), records.end(), ranks_before);
+    if (records.size() < 2) return records;
+    numeric::Matrix keys(static_cast<Eigen::Index>(records.size()), 2);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        keys.row(static_cast<Eigen::Index>(k)) << static_cast<double>(records[k].pos1),
+            static_cast<double>(records[k].pos2);
+    }
+    const std::vector<int> labels = numeric::dbscan(keys, radius, 2).labels;
+    std::set<int> used_clusters;
+    std::vector<SvRecord> survivors;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        // Keys are unique, so a noise record is never used before its turn; a cluster is used once.
+        if (labels[k] >= 0 && !used_clusters.insert(labels[k]).second) continue;
+        survivors.push_back(std::move(records[k]));
+    }
+    return survivors;
+}
+
+std::string output_sv_list(const std::vector<SvRecord>& records, const std::string& path) {
+    std::string report =
+        "Found " + std::to_string(records.size()) + (records.size() > 1 ? " SVs" : " SV") + ":\n";
+    std::ofstream file(path, std::ios::app);
+    if (!file) throw Error("The SV list " + path + " cannot be opened for writing.");
+    for (const SvRecord& r : records) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (!(r.probabilities[k] > kLineProbability)) continue;
+            const std::string orientation = kOrientations[k];
+            const std::string type = r.chr1 != r.chr2      ? "translocation"
+                                     : orientation == "+-" ? "deletion"
+                                     : orientation == "-+" ? "duplication"
+                                                           : "inversion";
+            const std::string line = r.chr1 + "\t" + r.chr2 + "\t" + orientation + "\t" +
+                                     std::to_string(r.pos1) + "\t" + std::to_string(r.pos2) + "\t" + type +
+                                     "\n";
+            file << line;
+            report += line;
+        }
+    }
+    file.flush();
+    if (!file) throw Error("The SV list " + path + " could not be written.");
+    return report;
+}
+
+std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::int64_t start1,
+                    std::int64_t end1, const std::string& chr2, std::int64_t start2, std::int64_t end2,
+                    const std::string& bal_type, double cutoff, const std::string& output) {
+    const std::string balance = weight_column(bal_type);
+    const cooler::Cooler clr(cool_uri);
+    if (!library::CNN_MODELS.contains(cool_uri)) library::load_cnn_model(clr, cool_uri);
+    std::vector<double> expected;
+    if (chr1 == chr2) expected = calculate_distance_average(clr, chr1, balance);
+
+    const std::int64_t binsize = clr.binsize();
+    const BinSpan rows = window_centres({start1 / binsize, end1 / binsize + 1}, chrom_bins(clr, chr1));
+    const BinSpan cols = window_centres({start2 / binsize, end2 / binsize + 1}, chrom_bins(clr, chr2));
+    const std::int64_t rows_per_block =
+        std::max<std::int64_t>(1, kWindowsPerBlock / std::max<std::int64_t>(1, cols.size()));
+    std::vector<SvRecord> records;
+    for (std::int64_t first = rows.first; first < rows.last && cols.size() > 0; first += rows_per_block) {
+        const BinSpan block{first, std::min(first + rows_per_block, rows.last)};
+        const SubMatrices subs = extract_sub_matrices(clr, chr1, block, chr2, cols, balance,
+                                                      expected.empty() ? nullptr : &expected);
+        if (subs.bins.empty()) continue;
+        const auto networks = library::CNN_MODELS.find(cool_uri);
+        if (networks == library::CNN_MODELS.end()) {
+            throw Error("No SV network was found for " + cool_uri + " in " + library::cnn_model_folder(clr) +
+                        ".");
+        }
+        const Tensors tensors = arr_to_tensor(subs.windows);
+        const Prediction prediction = predict_core(tensors.values, networks->second);
+        for (std::size_t k = 0; k < tensors.windows.size(); ++k) {
+            const auto p = prediction.probabilities.row(static_cast<Eigen::Index>(k));
+            if (prediction.votes[k] == 0 || !(p.maxCoeff() > cutoff)) continue;
+            const std::size_t w = tensors.windows[k];
+            const auto [i, j] = subs.bins[w];
+            records.push_back({chr1,
+                               i * binsize,
+                               chr2,
+                               j * binsize,
+                               {p(0), p(1), p(2), p(3)},
+                               subs.windows(static_cast<Eigen::Index>(w), kWindowValues / 2)});
+        }
+    }
+    return output_sv_list(cluster_sv(std::move(records), kMergeRadiusBins * static_cast<double>(binsize)),
+                          library::HOME_DIR() + "/" + output);
+}
+
+}  // namespace corvex_api

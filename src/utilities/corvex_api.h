@@ -1,0 +1,108 @@
+#pragma once
+// The SV caller: scores every bin pair of a region of a contact map with the SV networks, keeps the pairs the
+// networks call with confidence, merges calls that lie close together and appends them to an SV list file.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cooler/cooler.h"
+#include "platform/nn/sv_network.h"
+#include "platform/numeric/matrix.h"
+
+namespace corvex_api {
+
+class Error : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr int kHalfWidth = 10;  // a window is 21 × 21 bins around its pair
+inline constexpr int kWindowSide = 2 * kHalfWidth + 1;
+inline constexpr int kWindowValues = kWindowSide * kWindowSide;
+inline constexpr int kMaxDistance = 200;     // expected contacts are known up to this many bins apart
+inline constexpr int kMinStoredPixels = 14;  // more than 3 % of a window's 441 raw pixels
+inline constexpr const char* kOrientations[] = {"++", "+-", "-+", "--"};
+
+struct SvRecord {
+    std::string chr1;
+    std::int64_t pos1;
+    std::string chr2;
+    std::int64_t pos2;
+    std::array<double, 4> probabilities;  // "++", "+-", "-+", "--", averaged over the networks
+    double centre;                        // the normalised window's value at its centre
+};
+
+// Whether a comes first in descending order of rank (largest probability, sum of probabilities, centre
+// value), then of (pos1, pos2).
+bool ranks_before(const SvRecord& a, const SvRecord& b);
+
+// Calls SVs in chr1:[start1, end1] × chr2:[start2, end2] (ends included) of the file at cool_uri with the
+// networks of its depth band, appends them to HOME_DIR()/output and returns the report. bal_type is "Raw",
+// "ICE" or "CNV". Throws when the file or a needed weight column is missing, no network exists for a region
+// with windows to score, or the list cannot be written.
+std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::int64_t start1,
+                    std::int64_t end1, const std::string& chr2, std::int64_t start2, std::int64_t end2,
+                    const std::string& bal_type, double cutoff, const std::string& output);
+
+// A network ready to predict, from a weight file.
+std::shared_ptr<nn::SvNetwork> create_cnn(const std::string& path);
+
+// Expected contact at each distance 0 … kMaxDistance bins of a chromosome, non-increasing. `balance` is the
+// weight column of the values ("" for raw counts); bins count as valid by their "weight" ("sweight" when
+// balancing with it). Throws Error when no distance has a positive mean.
+std::vector<double> calculate_distance_average(const cooler::Cooler& clr, const std::string& chrom,
+                                               const std::string& balance);
+
+// Bins [first, last) of one chromosome.
+struct BinSpan {
+    std::int64_t first;
+    std::int64_t last;
+    std::int64_t size() const { return last - first; }
+};
+
+struct SubMatrices {
+    numeric::Matrix windows;                                  // one normalised window per row, row after row
+    std::vector<std::pair<std::int64_t, std::int64_t>> bins;  // (row bin, column bin) of each window's centre
+};
+
+// The windows of the candidate pairs (i, j), i in rows, j in cols (chromosome bins; pairs whose window leaves
+// the matrix are skipped): at least kMinStoredPixels raw pixels stored, balanced values with undefined ones
+// as 0, a positive sum; divided by the expected values when `expected` is given, then by their maximum.
+SubMatrices extract_sub_matrices(const cooler::Cooler& clr, const std::string& chr1, BinSpan rows,
+                                 const std::string& chr2, BinSpan cols, const std::string& balance,
+                                 const std::vector<double>* expected);
+
+// Divides each value of the 21 × 21 window centred on bins (i, j) by the expected value at its distance,
+// unless the window reaches past kMaxDistance.
+void distance_normalize_core(Eigen::Ref<numeric::Matrix> window, std::int64_t i, std::int64_t j,
+                             const std::vector<double>& expected);
+
+struct Tensors {
+    nn::FloatMatrix values;            // one network input per row
+    std::vector<std::size_t> windows;  // the window each row comes from
+};
+
+// Each window smoothed (Gaussian, sigma 1) and scaled to [0, 1]. A window whose smoothed values are all equal
+// has no pattern to score and is left out.
+Tensors arr_to_tensor(const numeric::Matrix& windows);
+
+struct Prediction {
+    std::vector<int> votes;         // networks that called each input
+    numeric::Matrix probabilities;  // the four orientation probabilities, averaged over the networks
+};
+
+Prediction predict_core(const nn::FloatMatrix& inputs,
+                        const std::vector<std::shared_ptr<nn::SvNetwork>>& networks);
+
+// Sorts by rank and keeps the top record of every group of records linked by steps of at most `radius`
+// base pairs, and every record without such a neighbour.
+std::vector<SvRecord> cluster_sv(std::vector<SvRecord> records, double radius);
+
+// Appends the SV list lines of the records to the file (creating it) and returns the report.
+std::string output_sv_list(const std::vector<SvRecord>& records, const std::string& path);
+
+}  // namespace corvex_api
