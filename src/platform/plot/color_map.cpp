@@ -21,20 +21,36 @@ std::uint8_t toByte(double channel) {
 
 double interpolate(double a, double b, double fraction) { return fraction * (b - a) + a; }
 
-// Writes the level of each value of a row, NaN as level 0; returns whether the row held a NaN. Without
-// table lookups in it the loop vectorises.
-bool levelRow(const double* in, uchar* out, int count, double vmin, double range) {
+// Writes the table index of each value of a row and returns whether the row held a NaN. NaN goes to the
+// spare index, a level whose colour repeats the one below it and which therefore gives its values to that
+// level; without a spare (spare < 0) NaN goes to 0 for the caller to mend. The loop has no lookups, so it
+// vectorises.
+bool indexRow(const double* in, uchar* out, int count, double vmin, double range, int spare) {
     constexpr double kLast = ColorMap::kLevels - 1;
+    const int nanIndex = std::max(spare, 0);
     int nans = 0;
     for (int i = 0; i < count; ++i) {
         const double v = in[i];
         double x = (v - vmin) / range * ColorMap::kLevels;
         x = x > 0.0 ? x : 0.0;
         x = x < kLast ? x : kLast;
+        int level = static_cast<int>(x);
+        level = level == spare ? spare - 1 : level;
+        level = v == v ? level : nanIndex;
         nans += v != v;
-        out[i] = static_cast<uchar>(static_cast<int>(x));
+        out[i] = static_cast<uchar>(level);
     }
     return nans > 0;
+}
+
+// The first level whose colour equals the level below it, or -1 when all colours differ.
+int spareLevel(const std::array<QRgb, ColorMap::kLevels>& colours) {
+    for (int level = 1; level < ColorMap::kLevels; ++level) {
+        if (colours[level] == colours[level - 1]) {
+            return level;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -91,35 +107,49 @@ QRgb ColorMap::rgba(double v, double vmin, double vmax) const {
 }
 
 QImage ColorMap::colorize(const MatrixView& matrix, double vmin, double vmax) const {
-    // One byte per cell through a colour table: a quarter of the memory to fill. A NaN cell needs a 257th,
-    // transparent colour, which no colour table holds, so a matrix with NaN ends as premultiplied ARGB.
-    QImage image(matrix.cols, matrix.rows, QImage::Format_Indexed8);
+    // One byte per cell through a colour table, a quarter of the memory of ARGB. NaN needs a transparent
+    // entry: a spare level's when the table repeats a colour (ramps through several colours do; with
+    // vmin == vmax all levels are the first colour). Otherwise, from the first row with NaN on, the image
+    // is premultiplied ARGB, filled in the same pass.
     const bool flat = !(vmax != vmin);
-    QList<QRgb> colours(kLevels, qUnpremultiply(table_.front()));
-    if (!flat) {
-        std::transform(table_.begin(), table_.end(), colours.begin(),
-                       [](QRgb c) { return qUnpremultiply(c); });
-    }
-    image.setColorTable(colours);
     const double range = flat ? 1.0 : vmax - vmin;
-    std::vector<int> rowsWithNaN;
-    for (int r = 0; r < matrix.rows; ++r) {
-        if (levelRow(matrix.row(r), image.scanLine(r), matrix.cols, vmin, range)) {
-            rowsWithNaN.push_back(r);
+    std::array<QRgb, kLevels> colours = table_;
+    if (flat) {
+        colours.fill(table_.front());
+    }
+    const int spare = spareLevel(colours);
+    QImage indexed(matrix.cols, matrix.rows, QImage::Format_Indexed8);
+    int r = 0;
+    while (r < matrix.rows &&
+           !(indexRow(matrix.row(r), indexed.scanLine(r), matrix.cols, vmin, range, spare) && spare < 0)) {
+        ++r;
+    }
+    if (r == matrix.rows) {
+        QList<QRgb> entries(colours.begin(), colours.end());
+        std::transform(entries.begin(), entries.end(), entries.begin(),
+                       [](QRgb c) { return qUnpremultiply(c); });
+        if (spare >= 0) {
+            entries[spare] = 0u;
         }
+        indexed.setColorTable(entries);
+        return indexed;
     }
-    if (rowsWithNaN.empty()) {
-        return image;
-    }
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    for (int r : rowsWithNaN) {
-        const double* in = matrix.row(r);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(r));
+    QImage image(matrix.cols, matrix.rows, QImage::Format_ARGB32_Premultiplied);
+    const auto lookUp = [&](int row, const uchar* levels) {
+        const double* in = matrix.row(row);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(row));
         for (int c = 0; c < matrix.cols; ++c) {
-            if (std::isnan(in[c])) {
-                out[c] = 0u;
-            }
+            out[c] = in[c] != in[c] ? 0u : colours[levels[c]];
         }
+    };
+    for (int done = 0; done <= r; ++done) {
+        lookUp(done, indexed.scanLine(done));
+    }
+    indexed = QImage();
+    std::vector<uchar> levels(matrix.cols);
+    for (++r; r < matrix.rows; ++r) {
+        indexRow(matrix.row(r), levels.data(), matrix.cols, vmin, range, spare);
+        lookUp(r, levels.data());
     }
     return image;
 }

@@ -27,8 +27,8 @@ class ColorMap {
     QRgb rgba(double v, double vmin, double vmax) const;
     const std::array<QRgb, kLevels>& table() const { return table_; }
 
-    // One pixel per cell (row r is scan line r); NaN cells transparent. Indexed (one byte a cell) when no
-    // cell is NaN, premultiplied ARGB otherwise.
+    // One pixel per cell (row r is scan line r); NaN cells transparent. Indexed (one byte a cell), or
+    // premultiplied ARGB when NaN is present and all 256 colours differ.
     QImage colorize(const MatrixView& matrix, double vmin, double vmax) const;
 
   private:

@@ -70,30 +70,43 @@ TEST(ColorMap, LevelFollowsFloorOfTTimes256WithClamping) {
     }
 }
 
-TEST(ColorMap, ColorizeGivesOnePixelPerCellAndLeavesNaNTransparent) {
-    const plot::ColorMap map({"#0000ff", "#ff0000"});
-    // With a NaN the image needs a transparent colour; without, it may be stored differently.
-    const std::vector<std::vector<double>> matrices{{0.0, 1.0, kNaN, 2.0, kInf, -1.0},
-                                                    {0.0, 1.0, 0.5, 2.0, kInf, -1.0}};
-    for (const auto& values : matrices) {
-        for (const auto& [vmin, vmax] : {std::pair{0.0, 2.0}, std::pair{1.0, 1.0}}) {
-            const QImage image = map.colorize(plot::MatrixView(values.data(), 2, 3), vmin, vmax);
-            ASSERT_EQ(image.size(), QSize(3, 2));
-            for (int r = 0; r < 2; ++r) {
-                for (int c = 0; c < 3; ++c) {
-                    const double v = values[r * 3 + c];
-                    const QColor expected = std::isnan(v) ? QColor(Qt::transparent)
-                                                          : map.color(plot::ColorMap::levelOf(v, vmin, vmax));
-                    EXPECT_EQ(image.pixelColor(c, r), expected)
-                        << r << "," << c << " in " << vmin << ".." << vmax;
+TEST(ColorMap, ColorizeGivesEveryCellItsLevelColourAndLeavesNaNTransparent) {
+    struct Matrix {
+        std::vector<double> values;
+        int rows, cols;
+    };
+    std::vector<double> ramp;  // one cell on every level of [0, 256], then a NaN
+    for (int level = 0; level < plot::ColorMap::kLevels; ++level) {
+        ramp.push_back(level + 0.5);
+    }
+    ramp.push_back(kNaN);
+    const std::vector<Matrix> matrices{{{0.0, 1.0, kNaN, 2.0, kInf, -1.0}, 2, 3},
+                                       {{0.0, 1.0, 0.5, 2.0, kInf, -1.0}, 2, 3},
+                                       {ramp, 1, static_cast<int>(ramp.size())}};
+    // The first map repeats colours between levels, the second has 256 different ones: NaN is stored
+    // differently in the two.
+    for (const QStringList& colours : {kInteraction, QStringList{"#0000ff", "#ff0000"}}) {
+        const plot::ColorMap map(colours);
+        for (const Matrix& m : matrices) {
+            const double top = m.cols > 3 ? 256.0 : 2.0;
+            for (const auto& [vmin, vmax] : {std::pair{0.0, top}, std::pair{1.0, 1.0}}) {
+                const QImage image =
+                    map.colorize(plot::MatrixView(m.values.data(), m.rows, m.cols), vmin, vmax);
+                ASSERT_EQ(image.size(), QSize(m.cols, m.rows));
+                for (int r = 0; r < m.rows; ++r) {
+                    for (int c = 0; c < m.cols; ++c) {
+                        const double v = m.values[r * m.cols + c];
+                        const QColor expected = std::isnan(v)
+                                                    ? QColor(Qt::transparent)
+                                                    : map.color(plot::ColorMap::levelOf(v, vmin, vmax));
+                        ASSERT_EQ(image.pixelColor(c, r), expected)
+                            << colours.size() << " colours, cell " << r << "," << c << " in " << vmin << ".."
+                            << vmax;
+                    }
                 }
             }
         }
     }
-    const std::vector<double> ends{0.0, 2.0};
-    const QImage image = map.colorize(plot::MatrixView(ends.data(), 1, 2), 0.0, 2.0);
-    EXPECT_EQ(image.pixelColor(0, 0), QColor("#0000ff"));
-    EXPECT_EQ(image.pixelColor(1, 0), QColor("#ff0000"));
 }
 
 TEST(ColorMap, RefusesEmptyOrUnknownColours) {
