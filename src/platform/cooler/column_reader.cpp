@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <thread>
 #include <type_traits>
 
@@ -12,7 +13,7 @@ namespace cooler::hdf5 {
 namespace {
 
 // Fewer chunks than this are decoded on the calling thread alone.
-constexpr std::int64_t kChunksPerThread = 64;
+constexpr std::int64_t kChunksPerThread = 16;
 constexpr unsigned kMaxThreads = 4;
 
 // Undoes HDF5's shuffle filter: byte b of element i was stored at b * n + i. Writing element by element
@@ -88,15 +89,28 @@ void convert_elements(ColumnReader::Element element, const unsigned char* bytes,
     }
 }
 
-// Calls work(first, last) on consecutive parts of [0, n), in parallel when n is large.
+// Calls work(first, last) on consecutive parts of [0, n), in parallel when n is large. The helpers are
+// joined before it returns; an exception of any part is rethrown here.
 template <class Work>
 void split(std::int64_t n, const Work& work) {
     const auto threads =
         static_cast<std::int64_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxThreads));
     const std::int64_t parts = std::clamp<std::int64_t>(n / kChunksPerThread, 1, threads);
-    std::vector<std::jthread> helpers;
-    for (std::int64_t p = 1; p < parts; ++p) helpers.emplace_back(work, n * p / parts, n * (p + 1) / parts);
-    work(0, n / parts);
+    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(parts));
+    const auto part = [&](std::int64_t p) {
+        try {
+            work(n * p / parts, n * (p + 1) / parts);
+        } catch (...) {
+            errors[static_cast<std::size_t>(p)] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::int64_t p = 1; p < parts; ++p) helpers.emplace_back(part, p);
+        part(0);
+    }
+    for (const auto& error : errors)
+        if (error) std::rethrow_exception(error);
 }
 
 }  // namespace

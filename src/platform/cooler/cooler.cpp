@@ -4,12 +4,9 @@
 #include <cctype>
 #include <cstdint>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "platform/cooler/block_query.h"
 #include "platform/cooler/error.h"
+#include "platform/cooler/huge_pages.h"
 #include "platform/cooler/region.h"
 
 namespace cooler {
@@ -32,18 +29,10 @@ bool is_non_decreasing(const std::vector<std::int64_t>& values) {
     return std::is_sorted(values.begin(), values.end());
 }
 
-// A zero matrix. Large ones ask for transparent huge pages first where the system grants them on request:
-// touching tens of megabytes page by page for the first time costs more than filling them.
+// A zero matrix, on huge pages when it is large enough to benefit.
 numeric::Matrix zero_matrix(Eigen::Index rows, Eigen::Index cols) {
     numeric::Matrix matrix(rows, cols);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t huge_page = std::uintptr_t{1} << 21;
-    const auto begin = reinterpret_cast<std::uintptr_t>(matrix.data());
-    const std::uintptr_t first = (begin + huge_page - 1) & ~(huge_page - 1);
-    const std::uintptr_t last =
-        (begin + static_cast<std::uintptr_t>(matrix.size()) * sizeof(double)) & ~(huge_page - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
+    detail::advise_huge_pages(matrix.data(), static_cast<std::size_t>(matrix.size()) * sizeof(double));
     matrix.setZero();
     return matrix;
 }

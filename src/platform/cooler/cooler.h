@@ -1,7 +1,9 @@
 #pragma once
 // Reader of one Cooler contact matrix (a .cool file, or one group of an .mcool file) on the HDF5 C API.
-// Chromosomes, bins, weights and info are read when the cooler is opened; pixels are read on demand, only
-// the rows a query needs. Not for concurrent use from several threads.
+// Chromosomes, the row index and info are read when the cooler is opened; weight columns on first use;
+// pixels on demand, only the rows a query needs, each read opening and closing the file. The pixels of the
+// rows read last are kept (up to 64 MB), since callers fetch several blocks of the same rows in a row.
+// Not for concurrent use from several threads.
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -82,7 +82,8 @@ herr_t collect_attribute(hid_t location, const char* name, const H5A_info_t*, vo
 File::File(std::string path) : path_(std::move(path)) {
     silence_hdf5_errors();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path_, ec)) throw Error("The file " + path_ + " does not exist.");
+    if (!std::filesystem::exists(path_, ec)) throw Error("The file " + path_ + " does not exist.");
+    if (!std::filesystem::is_regular_file(path_, ec)) throw Error("The path " + path_ + " is not a file.");
     if (H5Fis_hdf5(path_.c_str()) <= 0) throw Error("The file " + path_ + " is not an HDF5 file.");
     file_ = FileHandle(H5Fopen(path_.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT));
     if (!file_.valid())

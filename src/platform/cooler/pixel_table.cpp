@@ -4,6 +4,7 @@
 
 #include "platform/cooler/column_reader.h"
 #include "platform/cooler/hdf5_file.h"
+#include "platform/cooler/huge_pages.h"
 
 namespace cooler {
 
@@ -55,8 +56,13 @@ PixelStrip PixelTable::read(std::int64_t first_row, std::int64_t last_row) const
     strip.last_row = last_row;
     strip.first_pixel = bin1_offset_[static_cast<std::size_t>(first_row)];
     const std::int64_t count = bin1_offset_[static_cast<std::size_t>(last_row)] - strip.first_pixel;
-    strip.columns.resize(static_cast<std::size_t>(count));
-    strip.values.resize(static_cast<std::size_t>(count));
+    const auto allocate = [count](auto& column) {
+        column.reserve(static_cast<std::size_t>(count));
+        detail::advise_huge_pages(column.data(), column.capacity() * sizeof(column.front()));
+        column.resize(static_cast<std::size_t>(count));
+    };
+    allocate(strip.columns);
+    allocate(strip.values);
     hdf5::ColumnReader(file, pixels_ + "/bin2_id").read(strip.first_pixel, count, strip.columns.data());
     hdf5::ColumnReader(file, pixels_ + "/count").read(strip.first_pixel, count, strip.values.data());
     return strip;

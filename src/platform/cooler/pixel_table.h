@@ -24,8 +24,8 @@ struct PixelStrip {
 class PixelTable {
   public:
     PixelTable() = default;
-    // Largest strip read in one piece and kept between requests (16 bytes a pixel).
-    static constexpr std::int64_t kStripPixels = std::int64_t{1} << 23;
+    // Largest strip read in one piece and kept between requests (16 bytes a pixel, so at most 64 MB kept).
+    static constexpr std::int64_t kStripPixels = std::int64_t{1} << 22;
 
     // `pixels` is the cooler's pixels group inside `path` ("/resolutions/1000/pixels"); `bin1_offset` its
     // validated row index (nbins + 1 entries).

@@ -60,6 +60,7 @@ void expect_refused(const std::string& address, const std::string& file, const s
 TEST_F(CoolerErrors, BrokenFilesAreRefusedClearly) {
     const std::string missing = (dir_ / "absent.cool").string();
     expect_refused<cooler::Error>(missing, missing, "does not exist");
+    expect_refused<cooler::Error>(dir_.string(), dir_.string(), "is not a file");
     const std::string text = text_file();
     expect_refused<cooler::Error>(text + "::resolutions/1000", text, "not an HDF5 file");
     for (const double fraction : {0.5, 0.9}) {
