@@ -17,3 +17,8 @@ run "$build/bench/plot_bench" "$build/plot_reference.json"
 # The Cooler reader beside python3-cooler: the reference makes the data, times itself, then the reader.
 run /usr/bin/python3 "$here/cooler_reference.py" "$build/bench-data"
 run "$build/bench/cooler_bench" "$build/bench-data"
+# The SV caller: network throughput beside Eigen's sgemm rate, then one call on a deep simulated map.
+[ -f "$build/sv_bench_deep.cool" ] || /usr/bin/python3 "$here/../tools/simulate_hic.py" "$build/sv_bench_deep.cool" \
+  --chromsizes chr1:20000000,chr2:20000000 --binsize 10000 --contacts 200000000 \
+  --deletion chr1:8000000-8500000 --translocation chr1:12000000,chr2:6000000
+run "$build/bench/sv_bench" "$build/sv_bench_deep.cool"

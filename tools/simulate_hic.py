@@ -83,12 +83,20 @@ def _sample_positions(sample_chrom, offsets):
     return np.concatenate(parts) if parts else np.zeros(0, dtype=np.int64)
 
 
+def _add_block(matrix, index, block):
+    matrix[index] += block
+
+
 def expected_contacts(chrom_bins, genome, decay=distance_decay, background=1e-4):
     """Dense expectation over all reference bins (symmetric), before scaling to a depth."""
     offsets = dict(zip(chrom_bins, np.concatenate([[0], np.cumsum(list(chrom_bins.values()))[:-1]])))
     n = sum(chrom_bins.values())
     expected = np.zeros((n, n))
     positions = [_sample_positions(c, offsets) for c in genome]
+    everywhere = np.concatenate(positions) if positions else np.zeros(0, dtype=np.int64)
+    # Each reference bin lies at most once in the genome unless a segment was copied; only then are the
+    # blocks summed element by element.
+    add = np.add.at if len(np.unique(everywhere)) < len(everywhere) else _add_block
     for a, pos_a in enumerate(positions):
         for b, pos_b in enumerate(positions):
             if a == b:
@@ -96,7 +104,7 @@ def expected_contacts(chrom_bins, genome, decay=distance_decay, background=1e-4)
                 block = decay(np.abs(along[:, None] - along[None, :]))
             else:
                 block = np.full((len(pos_a), len(pos_b)), background)
-            np.add.at(expected, (pos_a[:, None], pos_b[None, :]), block)
+            add(expected, (pos_a[:, None], pos_b[None, :]), block)
     return expected
 
 

@@ -21,7 +21,8 @@ constexpr double kVoteHigh = 0.9;  // a network calls a window when an orientati
 constexpr double kVoteLow = 0.1;   // and both negative classes are below this
 constexpr double kLineProbability = 0.5;
 constexpr int kMergeRadiusBins = 5;
-constexpr std::int64_t kWindowsPerBlock = 8192;  // bounds the memory of one block of windows
+constexpr std::int64_t kWindowsPerBlock = 8192;        // bounds the memory of one block of windows
+constexpr std::int64_t kBandValues = 4 * 1024 * 1024;  // bounds the memory of one fetched band
 constexpr std::int64_t kDiagonalRowsPerFetch = 2048;
 
 std::string weight_column(const std::string& bal_type) {
@@ -45,29 +46,38 @@ BinSpan window_centres(BinSpan bins, std::int64_t n) {
     return {std::max<std::int64_t>(bins.first, kHalfWidth), std::min(bins.last, n - kHalfWidth)};
 }
 
-// Counts of non-zero values in any rectangle, from a table of prefix sums.
-class NonZeroCounts {
-  public:
-    explicit NonZeroCounts(const numeric::Matrix& m) : sums_(m.rows() + 1, m.cols() + 1) {
-        sums_.setZero();
-        for (Eigen::Index r = 0; r < m.rows(); ++r) {
-            for (Eigen::Index c = 0; c < m.cols(); ++c) {
-                sums_(r + 1, c + 1) =
-                    sums_(r, c + 1) + sums_(r + 1, c) - sums_(r, c) + (m(r, c) != 0.0 ? 1 : 0);
-            }
-        }
-    }
-    std::int64_t in(Eigen::Index row, Eigen::Index col, Eigen::Index side) const {
-        return sums_(row + side, col + side) - sums_(row, col + side) - sums_(row + side, col) +
-               sums_(row, col);
-    }
-
-  private:
-    Eigen::Matrix<std::int64_t, Eigen::Dynamic, Eigen::Dynamic> sums_;
-};
-
 std::int64_t chrom_bins(const cooler::Cooler& clr, const std::string& chrom) {
     return clr.extent(chrom).size();
+}
+
+// The networks cached for the address; throws when none could be built.
+const std::vector<std::shared_ptr<nn::SvNetwork>>& networks_for(const cooler::Cooler& clr,
+                                                                const std::string& uri) {
+    const auto networks = library::CNN_MODELS.find(uri);
+    if (networks == library::CNN_MODELS.end()) {
+        throw Error("No SV network was found for " + uri + " in " + library::cnn_model_folder(clr) + ".");
+    }
+    return networks->second;
+}
+
+// Adds a record for every window that a network voted for and whose averaged probabilities pass the cutoff.
+void score_windows(const SubMatrices& subs, const std::vector<std::shared_ptr<nn::SvNetwork>>& networks,
+                   double cutoff, const std::string& chr1, const std::string& chr2, std::int64_t binsize,
+                   std::vector<SvRecord>& records) {
+    const Tensors tensors = arr_to_tensor(subs.windows);
+    const Prediction prediction = predict_core(tensors.values, networks);
+    for (std::size_t k = 0; k < tensors.windows.size(); ++k) {
+        const auto p = prediction.probabilities.row(static_cast<Eigen::Index>(k));
+        if (prediction.votes[k] == 0 || !(p.maxCoeff() > cutoff)) continue;
+        const std::size_t w = tensors.windows[k];
+        const auto [i, j] = subs.bins[w];
+        records.push_back({chr1,
+                           i * binsize,
+                           chr2,
+                           j * binsize,
+                           {p(0), p(1), p(2), p(3)},
+                           subs.windows(static_cast<Eigen::Index>(w), kWindowValues / 2)});
+    }
 }
 
 }  // namespace
@@ -144,41 +154,58 @@ void distance_normalize_core(Eigen::Ref<numeric::Matrix> window, std::int64_t i,
     }
 }
 
-SubMatrices extract_sub_matrices(const cooler::Cooler& clr, const std::string& chr1, BinSpan rows,
-                                 const std::string& chr2, BinSpan cols, const std::string& balance,
-                                 const std::vector<double>* expected) {
-    const BinSpan fit_rows = window_centres(rows, chrom_bins(clr, chr1));
-    const BinSpan fit_cols = window_centres(cols, chrom_bins(clr, chr2));
-    SubMatrices out;
-    if (fit_rows.size() <= 0 || fit_cols.size() <= 0) {
-        out.windows.resize(0, kWindowValues);
-        return out;
+ContactBand fetch_band(const cooler::Cooler& clr, const std::string& chr1, BinSpan rows,
+                       const std::string& chr2, BinSpan cols, const std::string& balance) {
+    ContactBand band{
+        window_centres(rows, chrom_bins(clr, chr1)), window_centres(cols, chrom_bins(clr, chr2)), {}, {}, {}};
+    if (band.rows.size() <= 0 || band.cols.size() <= 0) return band;
+    const std::string region1 =
+        bin_region(clr, chr1, band.rows.first - kHalfWidth, band.rows.last + kHalfWidth);
+    const std::string region2 =
+        bin_region(clr, chr2, band.cols.first - kHalfWidth, band.cols.last + kHalfWidth);
+    band.raw = clr.fetch(region1, region2);
+    band.balanced = balance.empty() ? band.raw : clr.fetch(region1, region2, balance);
+    auto& sums = band.stored_before;
+    sums.setZero(band.raw.rows() + 1, band.raw.cols() + 1);
+    for (Eigen::Index r = 0; r < band.raw.rows(); ++r) {
+        for (Eigen::Index c = 0; c < band.raw.cols(); ++c) {
+            sums(r + 1, c + 1) =
+                sums(r, c + 1) + sums(r + 1, c) - sums(r, c) + (band.raw(r, c) != 0.0 ? 1 : 0);
+        }
     }
-    const std::int64_t row0 = fit_rows.first - kHalfWidth, col0 = fit_cols.first - kHalfWidth;
-    const std::string region1 = bin_region(clr, chr1, row0, fit_rows.last + kHalfWidth);
-    const std::string region2 = bin_region(clr, chr2, col0, fit_cols.last + kHalfWidth);
-    const numeric::Matrix raw = clr.fetch(region1, region2);
-    const NonZeroCounts stored(raw);
-    const numeric::Matrix balanced = balance.empty() ? raw : clr.fetch(region1, region2, balance);
+    return band;
+}
 
-    std::vector<double> values;
+SubMatrices extract_sub_matrices(const ContactBand& band, BinSpan rows, BinSpan cols,
+                                 const std::vector<double>* expected) {
+    rows = {std::max(rows.first, band.rows.first), std::min(rows.last, band.rows.last)};
+    cols = {std::max(cols.first, band.cols.first), std::min(cols.last, band.cols.last)};
+    SubMatrices out;
+    out.windows.resize(std::max<std::int64_t>(0, rows.size()) * std::max<std::int64_t>(0, cols.size()),
+                       kWindowValues);
+    const auto& sums = band.stored_before;
+    const auto stored = [&](Eigen::Index r, Eigen::Index c) {
+        return sums(r + kWindowSide, c + kWindowSide) - sums(r, c + kWindowSide) - sums(r + kWindowSide, c) +
+               sums(r, c);
+    };
     numeric::Matrix window(kWindowSide, kWindowSide);
-    for (std::int64_t i = fit_rows.first; i < fit_rows.last; ++i) {
-        for (std::int64_t j = fit_cols.first; j < fit_cols.last; ++j) {
-            const Eigen::Index r = i - kHalfWidth - row0, c = j - kHalfWidth - col0;
-            if (stored.in(r, c, kWindowSide) < kMinStoredPixels) continue;
-            window = balanced.block(r, c, kWindowSide, kWindowSide).unaryExpr([](double x) {
+    for (std::int64_t i = rows.first; i < rows.last; ++i) {
+        for (std::int64_t j = cols.first; j < cols.last; ++j) {
+            // Top-left corner of the window in the band.
+            const Eigen::Index r = i - band.rows.first, c = j - band.cols.first;
+            if (stored(r, c) < kMinStoredPixels) continue;
+            window = band.balanced.block(r, c, kWindowSide, kWindowSide).unaryExpr([](double x) {
                 return std::isnan(x) ? 0.0 : x;
             });
             if (!(window.sum() > 0)) continue;
             if (expected) distance_normalize_core(window, i - kHalfWidth, j - kHalfWidth, *expected);
             window /= window.maxCoeff();
-            values.insert(values.end(), window.data(), window.data() + kWindowValues);
+            out.windows.row(static_cast<Eigen::Index>(out.bins.size())) =
+                Eigen::Map<const Eigen::RowVectorXd>(window.data(), kWindowValues);
             out.bins.emplace_back(i, j);
         }
     }
-    out.windows = Eigen::Map<const numeric::Matrix>(values.data(), static_cast<Eigen::Index>(out.bins.size()),
-                                                    kWindowValues);
+    out.windows.conservativeResize(static_cast<Eigen::Index>(out.bins.size()), kWindowValues);
     return out;
 }
 
@@ -275,32 +302,22 @@ std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::i
     const std::int64_t binsize = clr.binsize();
     const BinSpan rows = window_centres({start1 / binsize, end1 / binsize + 1}, chrom_bins(clr, chr1));
     const BinSpan cols = window_centres({start2 / binsize, end2 / binsize + 1}, chrom_bins(clr, chr2));
+    const std::int64_t cols_with_margins = std::max<std::int64_t>(1, cols.size() + 2 * kHalfWidth);
+    const std::int64_t rows_per_band =
+        std::max<std::int64_t>(1, kBandValues / cols_with_margins - 2 * kHalfWidth);
     const std::int64_t rows_per_block =
         std::max<std::int64_t>(1, kWindowsPerBlock / std::max<std::int64_t>(1, cols.size()));
     std::vector<SvRecord> records;
-    for (std::int64_t first = rows.first; first < rows.last && cols.size() > 0; first += rows_per_block) {
-        const BinSpan block{first, std::min(first + rows_per_block, rows.last)};
-        const SubMatrices subs = extract_sub_matrices(clr, chr1, block, chr2, cols, balance,
-                                                      expected.empty() ? nullptr : &expected);
-        if (subs.bins.empty()) continue;
-        const auto networks = library::CNN_MODELS.find(cool_uri);
-        if (networks == library::CNN_MODELS.end()) {
-            throw Error("No SV network was found for " + cool_uri + " in " + library::cnn_model_folder(clr) +
-                        ".");
-        }
-        const Tensors tensors = arr_to_tensor(subs.windows);
-        const Prediction prediction = predict_core(tensors.values, networks->second);
-        for (std::size_t k = 0; k < tensors.windows.size(); ++k) {
-            const auto p = prediction.probabilities.row(static_cast<Eigen::Index>(k));
-            if (prediction.votes[k] == 0 || !(p.maxCoeff() > cutoff)) continue;
-            const std::size_t w = tensors.windows[k];
-            const auto [i, j] = subs.bins[w];
-            records.push_back({chr1,
-                               i * binsize,
-                               chr2,
-                               j * binsize,
-                               {p(0), p(1), p(2), p(3)},
-                               subs.windows(static_cast<Eigen::Index>(w), kWindowValues / 2)});
+    for (std::int64_t band_first = rows.first; band_first < rows.last && cols.size() > 0;
+         band_first += rows_per_band) {
+        const ContactBand band = fetch_band(
+            clr, chr1, {band_first, std::min(band_first + rows_per_band, rows.last)}, chr2, cols, balance);
+        for (std::int64_t first = band.rows.first; first < band.rows.last; first += rows_per_block) {
+            const SubMatrices subs =
+                extract_sub_matrices(band, {first, std::min(first + rows_per_block, band.rows.last)},
+                                     band.cols, expected.empty() ? nullptr : &expected);
+            if (!subs.bins.empty())
+                score_windows(subs, networks_for(clr, cool_uri), cutoff, chr1, chr2, binsize, records);
         }
     }
     return output_sv_list(cluster_sv(std::move(records), kMergeRadiusBins * static_cast<double>(binsize)),

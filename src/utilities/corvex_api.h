@@ -64,16 +64,31 @@ struct BinSpan {
     std::int64_t size() const { return last - first; }
 };
 
+// The contacts around a block of window centres: the rows and columns of the centres widened by the window
+// margins, as raw counts and balanced, with a table for counting stored pixels.
+struct ContactBand {
+    BinSpan rows;  // window centres: those whose window fits in the chromosome
+    BinSpan cols;
+    numeric::Matrix raw;  // from bin rows.first - kHalfWidth, cols.first - kHalfWidth
+    numeric::Matrix balanced;
+    Eigen::Matrix<std::int32_t, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>
+        stored_before;  // prefix counts
+};
+
+// Fetches the band of centres rows × cols (chromosome bins; centres whose window leaves the matrix are
+// dropped). `balance` is the weight column ("" for raw counts).
+ContactBand fetch_band(const cooler::Cooler& clr, const std::string& chr1, BinSpan rows,
+                       const std::string& chr2, BinSpan cols, const std::string& balance);
+
 struct SubMatrices {
     numeric::Matrix windows;                                  // one normalised window per row, row after row
     std::vector<std::pair<std::int64_t, std::int64_t>> bins;  // (row bin, column bin) of each window's centre
 };
 
-// The windows of the candidate pairs (i, j), i in rows, j in cols (chromosome bins; pairs whose window leaves
-// the matrix are skipped): at least kMinStoredPixels raw pixels stored, balanced values with undefined ones
-// as 0, a positive sum; divided by the expected values when `expected` is given, then by their maximum.
-SubMatrices extract_sub_matrices(const cooler::Cooler& clr, const std::string& chr1, BinSpan rows,
-                                 const std::string& chr2, BinSpan cols, const std::string& balance,
+// The windows of the candidate pairs (i, j), i in rows, j in cols (within the band's centres): at least
+// kMinStoredPixels raw pixels stored, balanced values with undefined ones as 0, a positive sum; divided by
+// the expected values when `expected` is given, then by their maximum.
+SubMatrices extract_sub_matrices(const ContactBand& band, BinSpan rows, BinSpan cols,
                                  const std::vector<double>* expected);
 
 // Divides each value of the 21 × 21 window centred on bins (i, j) by the expected value at its distance,

@@ -136,7 +136,10 @@ TEST(SvExpected, MatchesTheIndependentImplementation) {
 TEST(SvWindows, NeedAtLeastFourteenStoredPixels) {
     // Only the window centred on (12, 12) holds all 14 pixels; its neighbours hold 13 or fewer.
     const cooler::Cooler clr(sv_fixture("stored_pixels.cool"));
-    const auto subs = corvex_api::extract_sub_matrices(clr, "chrA", {0, 25}, "chrB", {0, 25}, "", nullptr);
+    const corvex_api::ContactBand band = corvex_api::fetch_band(clr, "chrA", {0, 25}, "chrB", {0, 25}, "");
+    EXPECT_EQ(band.rows.first, 10);  // centres closer than 10 bins to a chromosome end have no window
+    EXPECT_EQ(band.rows.last, 15);
+    const auto subs = corvex_api::extract_sub_matrices(band, band.rows, band.cols, nullptr);
     ASSERT_EQ(subs.bins.size(), 1u);
     EXPECT_EQ(subs.bins[0], std::make_pair(std::int64_t{12}, std::int64_t{12}));
     EXPECT_EQ(subs.windows.row(0).maxCoeff(), 1.0);  // divided by its maximum, the count 14
