@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <set>
 #include <tuple>
 
@@ -31,14 +30,18 @@ std::string weight_column(const std::string& bal_type) {
     return "";
 }
 
+std::int64_t chrom_length(const cooler::Cooler& clr, const std::string& chrom) {
+    const std::vector<std::string> names = clr.chromnames();
+    const auto found = std::find(names.begin(), names.end(), chrom);
+    if (found == names.end()) throw Error("The file " + clr.address() + " has no chromosome " + chrom + ".");
+    return clr.chromsizes()[static_cast<std::size_t>(found - names.begin())];
+}
+
 // The region text of chromosome bins [first, last).
 std::string bin_region(const cooler::Cooler& clr, const std::string& chrom, std::int64_t first,
                        std::int64_t last) {
-    const std::vector<std::string> names = clr.chromnames();
-    const auto index = static_cast<std::size_t>(std::find(names.begin(), names.end(), chrom) - names.begin());
-    const std::int64_t length = index < names.size() ? clr.chromsizes()[index] : last * clr.binsize();
     return chrom + ":" + std::to_string(first * clr.binsize()) + "-" +
-           std::to_string(std::min(last * clr.binsize(), length));
+           std::to_string(std::min(last * clr.binsize(), chrom_length(clr, chrom)));
 }
 
 // The bins of a span whose window fits in a chromosome of n bins.

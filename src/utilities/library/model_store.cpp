@@ -9,6 +9,7 @@
 
 #include "platform/classifier/classifier.h"
 #include "platform/nn/sv_network.h"
+#include "utilities/corvex_api.h"
 #include "utilities/library/canvas_files.h"
 #include "utilities/library/settings.h"
 
@@ -78,7 +79,7 @@ void load_cnn_model(const cooler::Cooler& clr, const std::string& clr_uri) {
     }
     std::sort(files.begin(), files.end());
     std::vector<std::shared_ptr<nn::SvNetwork>> networks;
-    for (const fs::path& file : files) networks.push_back(nn::SvNetwork::load(file.string()));
+    for (const fs::path& file : files) networks.push_back(corvex_api::create_cnn(file.string()));
     if (!networks.empty()) CNN_MODELS[clr_uri] = std::move(networks);
 }
 

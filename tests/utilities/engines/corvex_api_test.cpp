@@ -98,9 +98,10 @@ TEST_F(CallSv, RefusesNormalisationsTheFileCannotGive) {
         const char* bal_type;
         bool fails;
     };
-    // Raw counts between chromosomes need no weights; on one chromosome the expected contacts need "weight".
+    // Raw counts between chromosomes need no weights; on one chromosome the expected contacts need "weight";
+    // a chromosome the file lacks is the reader's error too.
     for (const Case& c : {Case{"chr2", "Raw", false}, Case{"chr1", "Raw", true}, Case{"chr2", "ICE", true},
-                          Case{"chr2", "CNV", true}}) {
+                          Case{"chr2", "CNV", true}, Case{"chr9", "Raw", true}}) {
         SCOPED_TRACE(std::string(c.chr2) + " " + c.bal_type);
         const auto run = [&] {
             return corvex_api::call_sv(sv_fixture("sim_unbalanced.cool"), "chr1", 5'900'000, 6'100'000,
