@@ -9,7 +9,6 @@
 // Usage: tools/simulate_loops.py cool BUILD/loops_bench.cool && loops_bench BUILD/loops_bench.cool
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <xgboost/c_api.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,7 +20,7 @@
 #include <vector>
 
 #include "platform/classifier/classifier.h"
-#include "platform/classifier/xgboost_handle.h"
+#include "platform/classifier/training.h"
 #include "platform/cooler/cooler.h"
 #include "utilities/crestova_api.h"
 #include "utilities/library/sv_assembly.h"
@@ -64,21 +63,11 @@ std::shared_ptr<classifier::Classifier> train(const crestova_api::Windows& windo
         for (const auto loop : loops) positive |= std::abs(p.x - loop.x) <= 1 && std::abs(p.y - loop.y) <= 1;
         labels.push_back(positive ? 1.0f : 0.0f);
     }
-    const auto data = classifier::make_dense_dmatrix(rows.data(), static_cast<std::size_t>(rows.rows()),
-                                                     static_cast<std::size_t>(rows.cols()));
-    classifier::check_xgboost(XGDMatrixSetFloatInfo(data.get(), "label", labels.data(), labels.size()),
-                              "labels");
-    BoosterHandle handle = nullptr;
-    const DMatrixHandle training_sets[] = {data.get()};
-    classifier::check_xgboost(XGBoosterCreate(training_sets, 1, &handle), "booster");
-    const classifier::Booster booster(handle);
-    classifier::check_xgboost(XGBoosterSetParam(booster.get(), "objective", "binary:logistic"), "objective");
-    classifier::check_xgboost(XGBoosterSetParam(booster.get(), "max_depth", "4"), "depth");
-    for (int round = 0; round < 40; ++round)
-        classifier::check_xgboost(XGBoosterUpdateOneIter(booster.get(), round, data.get()), "training");
     const auto path =
         std::filesystem::temp_directory_path() / ("corvex-loops-bench-" + std::to_string(getpid()) + ".json");
-    classifier::check_xgboost(XGBoosterSaveModel(booster.get(), path.c_str()), "saving");
+    classifier::train_and_save(rows.data(), static_cast<std::size_t>(rows.rows()),
+                               static_cast<std::size_t>(rows.cols()), labels,
+                               {{"objective", "binary:logistic"}, {"max_depth", "4"}}, 40, path.string());
     auto model = classifier::Classifier::load(path.string());
     std::filesystem::remove(path);
     return model;

@@ -2,13 +2,11 @@
 // map's planted loops and loaded back from its JSON file.
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <xgboost/c_api.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +14,7 @@
 #include "loops_golden.h"
 #include "platform/classifier/classifier.h"
 #include "platform/classifier/error.h"
-#include "platform/classifier/xgboost_handle.h"
+#include "platform/classifier/training.h"
 #include "utilities/crestova_api.h"
 
 namespace {
@@ -40,24 +38,15 @@ std::string train_classifier(const crestova_api::Windows& windows, const std::ve
         const bool positive = std::ranges::any_of(loops, [&](Pixel loop) { return near(p, loop, 1); });
         labels.push_back(positive ? 1.0f : 0.0f);
     }
-    const classifier::DMatrix data = classifier::make_dense_dmatrix(
-        rows.data(), static_cast<std::size_t>(rows.rows()), static_cast<std::size_t>(rows.cols()));
-    classifier::check_xgboost(XGDMatrixSetFloatInfo(data.get(), "label", labels.data(), labels.size()),
-                              "labels");
-    BoosterHandle handle = nullptr;
-    const DMatrixHandle training_sets[] = {data.get()};
-    classifier::check_xgboost(XGBoosterCreate(training_sets, 1, &handle), "booster");
-    const classifier::Booster booster(handle);
-    for (const auto& [name, value] : std::map<std::string, std::string>{{"objective", "binary:logistic"},
-                                                                        {"max_depth", "3"},
-                                                                        {"eta", "0.3"},
-                                                                        {"nthread", "1"},
-                                                                        {"seed", "0"}})
-        classifier::check_xgboost(XGBoosterSetParam(booster.get(), name.c_str(), value.c_str()), name);
-    for (int round = 0; round < 40; ++round)
-        classifier::check_xgboost(XGBoosterUpdateOneIter(booster.get(), round, data.get()), "training");
     const std::string path = (folder / "high-confidence.test.10kb.w6.json").string();
-    classifier::check_xgboost(XGBoosterSaveModel(booster.get(), path.c_str()), "saving");
+    classifier::train_and_save(rows.data(), static_cast<std::size_t>(rows.rows()),
+                               static_cast<std::size_t>(rows.cols()), labels,
+                               {{"objective", "binary:logistic"},
+                                {"max_depth", "3"},
+                                {"eta", "0.3"},
+                                {"nthread", "1"},
+                                {"seed", "0"}},
+                               40, path);
     return path;
 }
 
