@@ -3,7 +3,6 @@
 // reading only the rows the block needs.
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
 
 #include "platform/cooler/cooler.h"
 
@@ -11,8 +10,7 @@ namespace cooler::detail {
 
 // Stored pixels of the block go to `direct(row, col, value)`, in row order. With symmetric-upper storage
 // the pixels below the diagonal are the stored ones reflected: they go to `mirrored(row, col, value)`,
-// ordered by column, unless `mirrored` is nullptr (the caller mirrors them itself). Rows and columns are
-// global bin ids.
+// ordered by column. Rows and columns are global bin ids.
 template <class Direct, class Mirrored>
 void visit_block(const PixelTable& table, bool symmetric, BinRange rows, BinRange cols, Direct&& direct,
                  Mirrored&& mirrored) {
@@ -31,16 +29,14 @@ void visit_block(const PixelTable& table, bool symmetric, BinRange rows, BinRang
                 if (c >= lo && c < cols.last) direct(r, c, strip.values[k]);
             }
         }
-        if constexpr (!std::is_null_pointer_v<std::decay_t<Mirrored>>) {
-            if (!symmetric) return;
-            for (std::int64_t c = std::max(cols.first, strip.first_row); c < std::min(last, strip.last_row);
-                 ++c) {
-                const std::int64_t lo = std::max(rows.first, c + 1);
-                const auto [from, to] = strip.row_span(offsets, c, lo, rows.last);
-                for (std::size_t k = from; k < to; ++k) {
-                    const std::int64_t r = strip.columns[k];
-                    if (r >= lo && r < rows.last) mirrored(r, c, strip.values[k]);
-                }
+        if (!symmetric) return;
+        for (std::int64_t c = std::max(cols.first, strip.first_row); c < std::min(last, strip.last_row);
+             ++c) {
+            const std::int64_t lo = std::max(rows.first, c + 1);
+            const auto [from, to] = strip.row_span(offsets, c, lo, rows.last);
+            for (std::size_t k = from; k < to; ++k) {
+                const std::int64_t r = strip.columns[k];
+                if (r >= lo && r < rows.last) mirrored(r, c, strip.values[k]);
             }
         }
     });

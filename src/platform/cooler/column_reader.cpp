@@ -1,20 +1,19 @@
 #include "platform/cooler/column_reader.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <thread>
-#include <type_traits>
+#include <new>
+
+#include "platform/cooler/parallel.h"
 
 namespace cooler::hdf5 {
 
 namespace {
 
-// Fewer chunks than this are decoded on the calling thread alone.
+// Fewer chunks than this a thread are decoded on the calling thread alone.
 constexpr std::int64_t kChunksPerThread = 16;
-constexpr unsigned kMaxThreads = 4;
 
 // Undoes HDF5's shuffle filter: byte b of element i was stored at b * n + i. Writing element by element
 // keeps the output sequential; a known element size lets the compiler unroll the inner loop.
@@ -33,46 +32,6 @@ void convert(const unsigned char* bytes, std::int64_t n, T* out) {
     }
 }
 
-// Undoes the filters of one stored chunk with buffers reused from chunk to chunk (one decoder a thread).
-class ChunkDecoder {
-  public:
-    ChunkDecoder(const std::vector<H5Z_filter_t>& filters, std::size_t chunk, std::size_t element_size)
-        : filters_(filters), chunk_(chunk), element_size_(element_size) {}
-
-    // The chunk's element bytes, or nullptr when the stored bytes do not decode to a whole chunk.
-    const unsigned char* decode(const unsigned char* stored, std::size_t size, std::uint32_t skipped) {
-        const std::size_t bytes = chunk_ * element_size_;
-        current_.assign(stored, stored + size);
-        for (std::size_t i = filters_.size(); i-- > 0;) {
-            if (skipped & (1u << i)) continue;
-            next_.resize(bytes);
-            if (filters_[i] == H5Z_FILTER_DEFLATE) {
-                uLongf inflated = bytes;
-                if (uncompress(next_.data(), &inflated, current_.data(), current_.size()) != Z_OK ||
-                    inflated != bytes)
-                    return nullptr;
-            } else if (current_.size() != bytes) {
-                return nullptr;
-            } else if (element_size_ == 8) {
-                unshuffle<8>(current_.data(), chunk_, next_.data());
-            } else if (element_size_ == 4) {
-                unshuffle<4>(current_.data(), chunk_, next_.data());
-            } else {
-                return nullptr;
-            }
-            current_.swap(next_);
-        }
-        return current_.size() == bytes ? current_.data() : nullptr;
-    }
-
-  private:
-    const std::vector<H5Z_filter_t>& filters_;
-    std::size_t chunk_;
-    std::size_t element_size_;
-    std::vector<unsigned char> current_;
-    std::vector<unsigned char> next_;
-};
-
 template <class T>
 void convert_elements(ColumnReader::Element element, const unsigned char* bytes, std::int64_t n, T* out) {
     switch (element) {
@@ -89,31 +48,33 @@ void convert_elements(ColumnReader::Element element, const unsigned char* bytes,
     }
 }
 
-// Calls work(first, last) on consecutive parts of [0, n), in parallel when n is large. The helpers are
-// joined before it returns; an exception of any part is rethrown here.
-template <class Work>
-void split(std::int64_t n, const Work& work) {
-    const auto threads =
-        static_cast<std::int64_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxThreads));
-    const std::int64_t parts = std::clamp<std::int64_t>(n / kChunksPerThread, 1, threads);
-    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(parts));
-    const auto part = [&](std::int64_t p) {
-        try {
-            work(n * p / parts, n * (p + 1) / parts);
-        } catch (...) {
-            errors[static_cast<std::size_t>(p)] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (std::int64_t p = 1; p < parts; ++p) helpers.emplace_back(part, p);
-        part(0);
+// Undoes one filter of a chunk of `bytes` bytes into out; false when the input is not such a chunk.
+bool undo_filter(H5Z_filter_t filter, const unsigned char* in, std::size_t size, unsigned char* out,
+                 std::size_t bytes, std::size_t element_size, libdeflate_decompressor* inflater) {
+    if (filter == H5Z_FILTER_DEFLATE) {
+        // HDF5 stores deflated chunks as zlib streams; without a size out, libdeflate insists on all bytes.
+        return libdeflate_zlib_decompress(inflater, in, size, out, bytes, nullptr) == LIBDEFLATE_SUCCESS;
     }
-    for (const auto& error : errors)
-        if (error) std::rethrow_exception(error);
+    if (size != bytes) return false;
+    if (element_size == 8) {
+        unshuffle<8>(in, bytes / 8, out);
+    } else if (element_size == 4) {
+        unshuffle<4>(in, bytes / 4, out);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
+
+void DecodeBuffers::FreeDecompressor::operator()(libdeflate_decompressor* decompressor) const {
+    libdeflate_free_decompressor(decompressor);
+}
+
+DecodeBuffers::DecodeBuffers() : inflater_(libdeflate_alloc_decompressor()) {
+    if (!inflater_) throw std::bad_alloc();
+}
 
 ColumnReader::ColumnReader(const File& file, std::string name)
     : file_(file), name_(std::move(name)), dataset_(file.open_dataset(name_)) {
@@ -150,73 +111,120 @@ void ColumnReader::inspect_layout() {
     }
 }
 
-ColumnReader::RawChunks ColumnReader::read_raw(std::int64_t first, std::int64_t last) const {
+ColumnReader::RawChunks ColumnReader::read_raw(std::int64_t offset, std::int64_t count) const {
     RawChunks raw;
-    const auto n = static_cast<std::size_t>(last - first);
+    if (count <= 0 || chunk_ == 0) return raw;
+    raw.first = offset / chunk_;
+    const auto n = static_cast<std::size_t>((offset + count - 1) / chunk_ + 1 - raw.first);
     raw.begin.assign(n + 1, 0);
     raw.skipped.assign(n, 0);
     raw.missing.assign(n, false);
-    std::vector<hsize_t> stored(n, 0);
+    const auto start = [&](std::size_t k) {
+        return static_cast<hsize_t>((raw.first + static_cast<std::int64_t>(k)) * chunk_);
+    };
     for (std::size_t k = 0; k < n; ++k) {
-        hsize_t start = static_cast<hsize_t>((first + static_cast<std::int64_t>(k)) * chunk_);
-        if (H5Dget_chunk_storage_size(dataset_.get(), &start, &stored[k]) < 0 || stored[k] == 0) {
-            stored[k] = 0;
+        const hsize_t at = start(k);
+        hsize_t stored = 0;
+        if (H5Dget_chunk_storage_size(dataset_.get(), &at, &stored) < 0 || stored == 0) {
+            stored = 0;
             raw.missing[k] = true;
         }
-        raw.begin[k + 1] = raw.begin[k] + stored[k];
+        raw.begin[k + 1] = raw.begin[k] + stored;
     }
     raw.bytes.resize(raw.begin[n]);
     for (std::size_t k = 0; k < n; ++k) {
-        hsize_t start = static_cast<hsize_t>((first + static_cast<std::int64_t>(k)) * chunk_);
-        if (!raw.missing[k] && H5Dread_chunk(dataset_.get(), H5P_DEFAULT, &start, &raw.skipped[k],
+        const hsize_t at = start(k);
+        if (!raw.missing[k] && H5Dread_chunk(dataset_.get(), H5P_DEFAULT, &at, &raw.skipped[k],
                                              raw.bytes.data() + raw.begin[k]) < 0)
             raw.missing[k] = true;
     }
     return raw;
 }
 
+const unsigned char* ColumnReader::decode_chunk(const RawChunks& raw, std::size_t k,
+                                                DecodeBuffers& buffers) const {
+    if (raw.missing[k]) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(chunk_) * element_size_;
+    const unsigned char* data = raw.bytes.data() + raw.begin[k];
+    std::size_t size = raw.begin[k + 1] - raw.begin[k];
+    std::vector<unsigned char>* target = &buffers.first_;
+    for (std::size_t i = filters_.size(); i-- > 0;) {
+        if (raw.skipped[k] & (1u << i)) continue;
+        target->resize(bytes);
+        if (!undo_filter(filters_[i], data, size, target->data(), bytes, element_size_,
+                         buffers.inflater_.get()))
+            return nullptr;
+        data = target->data();
+        size = bytes;
+        target = target == &buffers.first_ ? &buffers.second_ : &buffers.first_;
+    }
+    return size == bytes ? data : nullptr;
+}
+
+template <class T>
+void ColumnReader::convert_chunk(const unsigned char* bytes, std::int64_t index, std::int64_t offset,
+                                 std::int64_t end, T* out) const {
+    const std::int64_t chunk_first = index * chunk_;
+    const std::int64_t from = std::max(offset, chunk_first);
+    const std::int64_t to = std::min(end, chunk_first + chunk_);
+    convert_elements(element_, bytes + (from - chunk_first) * static_cast<std::int64_t>(element_size_),
+                     to - from, out + (from - offset));
+}
+
+template <class T>
+bool ColumnReader::decode_range(const RawChunks& raw, std::int64_t offset, std::int64_t count, T* out,
+                                DecodeBuffers& buffers) const {
+    if (count <= 0) return true;
+    if (!decodes<T>()) return false;
+    const std::int64_t end = offset + count;
+    const std::int64_t first = offset / chunk_;
+    const std::int64_t last = (end - 1) / chunk_ + 1;
+    if (first < raw.first || last > raw.first + static_cast<std::int64_t>(raw.missing.size())) return false;
+    for (std::int64_t index = first; index < last; ++index) {
+        const unsigned char* bytes = decode_chunk(raw, static_cast<std::size_t>(index - raw.first), buffers);
+        if (!bytes) return false;
+        convert_chunk(bytes, index, offset, end, out);
+    }
+    return true;
+}
+
+bool ColumnReader::decode(const RawChunks& raw, std::int64_t offset, std::int64_t count, std::int64_t* out,
+                          DecodeBuffers& buffers) const {
+    return decode_range(raw, offset, count, out, buffers);
+}
+
+bool ColumnReader::decode(const RawChunks& raw, std::int64_t offset, std::int64_t count, double* out,
+                          DecodeBuffers& buffers) const {
+    return decode_range(raw, offset, count, out, buffers);
+}
+
 template <class T>
 void ColumnReader::read_range(std::int64_t offset, std::int64_t count, T* out) const {
     if (count == 0) return;
     if (offset < 0 || count < 0 || offset + count > length_) file_.fail("the table " + name_);
-    // Reals are not decoded into integers here: HDF5's conversion decides what such a column means.
-    const bool decodable = chunk_ > 0 && (std::is_floating_point_v<T> || element_ == Element::int32 ||
-                                          element_ == Element::int64);
-    if (!decodable) {
+    if (!decodes<T>()) {
         file_.read(dataset_, name_, offset, count, out);
         return;
     }
     const std::int64_t end = offset + count;
-    const std::int64_t first = offset / chunk_;
-    const std::int64_t last = (end - 1) / chunk_ + 1;
-    // HDF5 is called from this thread only; the helpers run nothing but zlib and copies.
-    const RawChunks raw = read_raw(first, last);
-    std::vector<char> failed(static_cast<std::size_t>(last - first), 0);
-    split(last - first, [&](std::int64_t from_chunk, std::int64_t to_chunk) {
-        ChunkDecoder decoder(filters_, static_cast<std::size_t>(chunk_), element_size_);
+    // HDF5 is called from this thread only; the helpers run nothing but the decoder and copies.
+    const RawChunks raw = read_raw(offset, count);
+    const auto chunks = static_cast<std::int64_t>(raw.missing.size());
+    std::vector<char> failed(raw.missing.size(), 0);
+    detail::split(chunks, kChunksPerThread, [&](std::int64_t from_chunk, std::int64_t to_chunk) {
+        DecodeBuffers buffers;
         for (std::int64_t k = from_chunk; k < to_chunk; ++k) {
-            const auto index = static_cast<std::size_t>(k);
-            const unsigned char* bytes =
-                raw.missing[index]
-                    ? nullptr
-                    : decoder.decode(raw.bytes.data() + raw.begin[index],
-                                     raw.begin[index + 1] - raw.begin[index], raw.skipped[index]);
-            if (!bytes) {
-                failed[index] = 1;
-                continue;
-            }
-            const std::int64_t chunk_first = (first + k) * chunk_;
-            const std::int64_t from = std::max(offset, chunk_first);
-            const std::int64_t to = std::min(end, chunk_first + chunk_);
-            convert_elements(element_,
-                             bytes + (from - chunk_first) * static_cast<std::int64_t>(element_size_),
-                             to - from, out + (from - offset));
+            const unsigned char* bytes = decode_chunk(raw, static_cast<std::size_t>(k), buffers);
+            if (bytes)
+                convert_chunk(bytes, raw.first + k, offset, end, out);
+            else
+                failed[static_cast<std::size_t>(k)] = 1;
         }
     });
-    for (std::int64_t k = 0; k < last - first; ++k) {
+    for (std::int64_t k = 0; k < chunks; ++k) {
         if (!failed[static_cast<std::size_t>(k)]) continue;
-        const std::int64_t from = std::max(offset, (first + k) * chunk_);
-        const std::int64_t to = std::min(end, (first + k + 1) * chunk_);
+        const std::int64_t from = std::max(offset, (raw.first + k) * chunk_);
+        const std::int64_t to = std::min(end, (raw.first + k + 1) * chunk_);
         file_.read(dataset_, name_, from, to - from, out + (from - offset));
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/cooler/error.h"
 #include "platform/cooler/huge_pages.h"
 #include "platform/cooler/region.h"
+#include "platform/cooler/symmetric_fill.h"
 
 namespace cooler {
 
@@ -29,23 +30,17 @@ bool is_non_decreasing(const std::vector<std::int64_t>& values) {
     return std::is_sorted(values.begin(), values.end());
 }
 
-// A zero matrix, on huge pages when it is large enough to benefit.
-numeric::Matrix zero_matrix(Eigen::Index rows, Eigen::Index cols) {
+// A matrix left uninitialised, on huge pages when it is large enough to benefit.
+numeric::Matrix uninitialised_matrix(Eigen::Index rows, Eigen::Index cols) {
     numeric::Matrix matrix(rows, cols);
     detail::advise_huge_pages(matrix.data(), static_cast<std::size_t>(matrix.size()) * sizeof(double));
-    matrix.setZero();
     return matrix;
 }
 
-// Copies the upper triangle of a square matrix onto the lower one tile by tile, so that both the rows read
-// and the rows written stay in cache.
-void mirror_upper_triangle(numeric::Matrix& m) {
-    constexpr Eigen::Index tile = 64;
-    const Eigen::Index n = m.rows();
-    for (Eigen::Index r0 = 0; r0 < n; r0 += tile)
-        for (Eigen::Index c0 = 0; c0 <= r0; c0 += tile)
-            for (Eigen::Index r = r0; r < std::min(r0 + tile, n); ++r)
-                for (Eigen::Index c = c0; c < std::min(c0 + tile, r); ++c) m(r, c) = m(c, r);
+numeric::Matrix zero_matrix(Eigen::Index rows, Eigen::Index cols) {
+    numeric::Matrix matrix = uninitialised_matrix(rows, cols);
+    matrix.setZero();
+    return matrix;
 }
 
 }  // namespace
@@ -168,23 +163,42 @@ numeric::Matrix Cooler::fetch(const std::string& region1, const std::string& reg
     const BinRange rows = extent(region1);
     const BinRange cols = extent(region2);
     const std::vector<double> row_weights = range_weights(balance, rows);
+    if (symmetric_upper_ && rows.first == cols.first && rows.last == cols.last)
+        return fetch_symmetric(rows, row_weights);
     const std::vector<double> col_weights = range_weights(balance, cols);
     numeric::Matrix matrix = zero_matrix(rows.size(), cols.size());
     const auto add = [&](std::int64_t r, std::int64_t c, double value) {
         matrix(r - rows.first, c - cols.first) += value;
     };
-    if (symmetric_upper_ && rows.first == cols.first && rows.last == cols.last) {
-        // Below the diagonal the block is its own upper triangle transposed: copy it instead of scattering.
-        detail::visit_block(pixels_, true, rows, cols, add, nullptr);
-        mirror_upper_triangle(matrix);
-    } else {
-        detail::visit_block(pixels_, symmetric_upper_, rows, cols, add, add);
-    }
+    detail::visit_block(pixels_, symmetric_upper_, rows, cols, add, add);
     if (!balance.empty()) {
         for (Eigen::Index r = 0; r < matrix.rows(); ++r)
             for (Eigen::Index c = 0; c < matrix.cols(); ++c)
                 matrix(r, c) *=
                     row_weights[static_cast<std::size_t>(r)] * col_weights[static_cast<std::size_t>(c)];
+    }
+    return matrix;
+}
+
+numeric::Matrix Cooler::fetch_symmetric(BinRange bins, const std::vector<double>& weights) const {
+    numeric::Matrix matrix = uninitialised_matrix(bins.size(), bins.size());
+    const detail::SymmetricFill fill(matrix, bins, weights, pixels_.bin1_offset());
+    // Rows whose pixels mostly lie right of the block are kept for the blocks there, which callers ask for
+    // next. Others are decoded batch by batch straight into the matrix, on several threads.
+    const auto& offsets = pixels_.bin1_offset();
+    const std::int64_t pixels =
+        offsets[static_cast<std::size_t>(bins.last)] - offsets[static_cast<std::size_t>(bins.first)];
+    const bool single_pass =
+        !pixels_.keeps(bins.first, bins.last) && pixels <= bins.size() * (bins.size() + 1) / 2;
+    const bool decoded =
+        single_pass && pixels_.visit_in_parallel(bins.first, bins.last, [&](const PixelStrip& batch) {
+            fill.fill_rows(batch);
+            fill.mirror_rows(batch.first_row, batch.last_row);
+        });
+    if (!decoded) {
+        pixels_.for_each_strip(bins.first, bins.last,
+                               [&](const PixelStrip& strip) { fill.fill_rows(strip); });
+        fill.mirror_rows(bins.first, bins.last);
     }
     return matrix;
 }

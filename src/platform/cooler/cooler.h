@@ -2,8 +2,9 @@
 // Reader of one Cooler contact matrix (a .cool file, or one group of an .mcool file) on the HDF5 C API.
 // Chromosomes, the row index and info are read when the cooler is opened; weight columns on first use;
 // pixels on demand, only the rows a query needs, each read opening and closing the file. The pixels of the
-// rows read last are kept (up to 64 MB), since callers fetch several blocks of the same rows in a row.
-// Not for concurrent use from several threads.
+// rows read last are kept (up to 64 MB), since callers fetch several blocks of the same rows in a row; a
+// square block whose rows hold few pixels beyond it is decoded straight into the matrix on a few threads
+// instead. Not for concurrent use from several threads.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -84,6 +85,8 @@ class Cooler final : public library::ChromosomeSource {
     void read_bins_and_index(const hdf5::File& file);
     // The weights of the bins of `range`, or none when fetching raw counts.
     std::vector<double> range_weights(const std::string& balance, BinRange range) const;
+    // The dense block of `bins` against themselves with symmetric-upper storage; `weights` as range_weights.
+    numeric::Matrix fetch_symmetric(BinRange bins, const std::vector<double>& weights) const;
 
     std::string address_;
     std::string path_;

@@ -1,12 +1,100 @@
 #include "platform/cooler/pixel_table.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 
 #include "platform/cooler/column_reader.h"
 #include "platform/cooler/hdf5_file.h"
 #include "platform/cooler/huge_pages.h"
+#include "platform/cooler/parallel.h"
 
 namespace cooler {
+
+namespace {
+
+// Rows handed to the decoding threads once the reading thread has read their raw chunks.
+struct Batch {
+    std::int64_t first_row = 0;
+    std::int64_t last_row = 0;
+    hdf5::ColumnReader::RawChunks columns;
+    hdf5::ColumnReader::RawChunks values;
+    std::atomic<bool> ready{false};
+};
+
+// Reads batches of rows on one thread while all threads decode and visit them, each batch once.
+class BatchPipeline {
+  public:
+    BatchPipeline(const hdf5::ColumnReader& bin2, const hdf5::ColumnReader& count,
+                  const std::vector<std::int64_t>& bin1_offset, std::vector<Batch>& batches)
+        : bin2_(bin2), count_(count), bin1_offset_(bin1_offset), batches_(batches) {}
+
+    // HDF5 is called from this thread only. Every batch is released, read or not, so no thread waits forever.
+    void read_all() {
+        std::exception_ptr error;
+        for (Batch& batch : batches_) {
+            if (!failed_ && !error) {
+                try {
+                    read(batch);
+                } catch (...) {
+                    error = std::current_exception();
+                    failed_ = true;
+                }
+            }
+            batch.ready = true;
+            batch.ready.notify_all();
+        }
+        if (error) std::rethrow_exception(error);
+    }
+
+    // Takes the next batch not taken yet until none is left or one fails to decode.
+    void decode_and_visit(const std::function<void(const PixelStrip&)>& visit) {
+        PixelStrip strip;
+        hdf5::DecodeBuffers buffers;
+        for (std::size_t k = next_++; k < batches_.size() && !failed_; k = next_++) {
+            Batch& batch = batches_[k];
+            batch.ready.wait(false);
+            if (failed_ || !decode(batch, strip, buffers)) {
+                failed_ = true;
+                return;
+            }
+            visit(strip);
+            batch.columns = {};
+            batch.values = {};
+        }
+    }
+
+    bool failed() const { return failed_; }
+
+  private:
+    std::int64_t offset(std::int64_t row) const { return bin1_offset_[static_cast<std::size_t>(row)]; }
+
+    void read(Batch& batch) const {
+        const std::int64_t n = offset(batch.last_row) - offset(batch.first_row);
+        batch.columns = bin2_.read_raw(offset(batch.first_row), n);
+        batch.values = count_.read_raw(offset(batch.first_row), n);
+    }
+
+    bool decode(const Batch& batch, PixelStrip& strip, hdf5::DecodeBuffers& buffers) const {
+        strip.first_row = batch.first_row;
+        strip.last_row = batch.last_row;
+        strip.first_pixel = offset(batch.first_row);
+        const std::int64_t n = offset(batch.last_row) - strip.first_pixel;
+        strip.columns.resize(static_cast<std::size_t>(n));
+        strip.values.resize(static_cast<std::size_t>(n));
+        return bin2_.decode(batch.columns, strip.first_pixel, n, strip.columns.data(), buffers) &&
+               count_.decode(batch.values, strip.first_pixel, n, strip.values.data(), buffers);
+    }
+
+    const hdf5::ColumnReader& bin2_;
+    const hdf5::ColumnReader& count_;
+    const std::vector<std::int64_t>& bin1_offset_;
+    std::vector<Batch>& batches_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> failed_{false};
+};
+
+}  // namespace
 
 std::pair<std::size_t, std::size_t> PixelStrip::row_span(const std::vector<std::int64_t>& bin1_offset,
                                                          std::int64_t r, std::int64_t lo,
@@ -25,10 +113,20 @@ PixelTable::PixelTable(std::string path, std::string pixels, std::vector<std::in
       bin1_offset_(std::move(bin1_offset)),
       strip_pixels_(std::max<std::int64_t>(strip_pixels, 1)) {}
 
+std::int64_t PixelTable::run_end(std::int64_t row, std::int64_t last_row, std::int64_t pixels) const {
+    const auto limit = std::upper_bound(bin1_offset_.begin() + row + 1, bin1_offset_.begin() + last_row + 1,
+                                        bin1_offset_[static_cast<std::size_t>(row)] + pixels);
+    return std::max(row + 1, static_cast<std::int64_t>(limit - bin1_offset_.begin()) - 1);
+}
+
+bool PixelTable::keeps(std::int64_t first_row, std::int64_t last_row) const {
+    return kept_ && kept_->first_row <= first_row && last_row <= kept_->last_row;
+}
+
 void PixelTable::for_each_strip(std::int64_t first_row, std::int64_t last_row,
                                 const std::function<void(const PixelStrip&)>& visit) const {
     if (first_row >= last_row) return;
-    if (kept_ && kept_->first_row <= first_row && last_row <= kept_->last_row) {
+    if (keeps(first_row, last_row)) {
         visit(*kept_);
         return;
     }
@@ -40,13 +138,35 @@ void PixelTable::for_each_strip(std::int64_t first_row, std::int64_t last_row,
         return;
     }
     for (std::int64_t row = first_row; row < last_row;) {
-        const auto limit = std::upper_bound(bin1_offset_.begin() + row + 1,
-                                            bin1_offset_.begin() + last_row + 1, offset(row) + strip_pixels_);
-        const std::int64_t end =
-            std::max(row + 1, static_cast<std::int64_t>(limit - bin1_offset_.begin()) - 1);
+        const std::int64_t end = run_end(row, last_row, strip_pixels_);
         visit(read(row, end));
         row = end;
     }
+}
+
+bool PixelTable::visit_in_parallel(std::int64_t first_row, std::int64_t last_row,
+                                   const std::function<void(const PixelStrip&)>& visit,
+                                   std::int64_t batch_pixels) const {
+    if (first_row >= last_row) return true;
+    const hdf5::File file(path_);
+    const hdf5::ColumnReader bin2(file, pixels_ + "/bin2_id");
+    const hdf5::ColumnReader count(file, pixels_ + "/count");
+    if (!bin2.decodes<std::int64_t>() || !count.decodes<double>()) return false;
+    std::vector<std::int64_t> bounds{first_row};
+    while (bounds.back() < last_row) bounds.push_back(run_end(bounds.back(), last_row, batch_pixels));
+    std::vector<Batch> batches(bounds.size() - 1);
+    for (std::size_t k = 0; k < batches.size(); ++k) {
+        batches[k].first_row = bounds[k];
+        batches[k].last_row = bounds[k + 1];
+    }
+    BatchPipeline pipeline(bin2, count, bin1_offset_, batches);
+    const auto parts =
+        std::min<std::int64_t>(detail::thread_count(), static_cast<std::int64_t>(batches.size()));
+    detail::run_parts(parts, [&](std::int64_t part) {
+        if (part == 0) pipeline.read_all();
+        pipeline.decode_and_visit(visit);
+    });
+    return !pipeline.failed();
 }
 
 PixelStrip PixelTable::read(std::int64_t first_row, std::int64_t last_row) const {

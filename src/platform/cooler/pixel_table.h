@@ -26,6 +26,8 @@ class PixelTable {
     PixelTable() = default;
     // Largest strip read in one piece and kept between requests (16 bytes a pixel, so at most 64 MB kept).
     static constexpr std::int64_t kStripPixels = std::int64_t{1} << 22;
+    // Pixels of a batch visited in parallel: decoded, a megabyte, they stay in a core's cache.
+    static constexpr std::int64_t kBatchPixels = std::int64_t{1} << 16;
 
     // `pixels` is the cooler's pixels group inside `path` ("/resolutions/1000/pixels"); `bin1_offset` its
     // validated row index (nbins + 1 entries).
@@ -39,12 +41,26 @@ class PixelTable {
     // kept, so the next request for the same rows (the block pairs of one chromosome) reads nothing.
     void for_each_strip(std::int64_t first_row, std::int64_t last_row,
                         const std::function<void(const PixelStrip&)>& visit) const;
+    // Whether the rows [first_row, last_row) are kept from an earlier request.
+    bool keeps(std::int64_t first_row, std::int64_t last_row) const;
+
+    // Hands the rows [first_row, last_row) to `visit` in batches of about `batch_pixels` pixels, decoded and
+    // visited on several threads at once while this thread reads the next batches from the file; `visit`
+    // must be safe to call concurrently for different batches. Nothing is kept: for a single pass over many
+    // rows this saves writing and reading them again. Returns false, maybe having visited some batches, when
+    // the pixel columns do not all decode here; the caller then reads the rows with for_each_strip.
+    bool visit_in_parallel(std::int64_t first_row, std::int64_t last_row,
+                           const std::function<void(const PixelStrip&)>& visit,
+                           std::int64_t batch_pixels = kBatchPixels) const;
 
     // The sum of the "count" column over all pixels.
     double count_sum() const;
 
   private:
     PixelStrip read(std::int64_t first_row, std::int64_t last_row) const;
+    // The end of the run of rows from `row` (before last_row) holding at most `pixels` pixels; at least one
+    // row.
+    std::int64_t run_end(std::int64_t row, std::int64_t last_row, std::int64_t pixels) const;
 
     std::string path_;
     std::string pixels_;

@@ -9,6 +9,7 @@
 #include "cooler_golden.h"
 #include "platform/cooler/cooler.h"
 #include "platform/cooler/error.h"
+#include "platform/cooler/hdf5_file.h"
 
 namespace {
 
@@ -72,6 +73,45 @@ TEST_F(CoolerErrors, BrokenFilesAreRefusedClearly) {
     expect_refused<cooler::Error>(plain_hdf5 + "::data/values", plain_hdf5, "is not a group");
     const std::string damaged = fixture("damaged.cool");
     expect_refused<cooler::Error>(damaged, damaged, "truncated or damaged");
+}
+
+// Pixels whose compressed bytes were damaged after the file was written are refused with the reader's error,
+// whether the block is decoded straight into the matrix, from kept rows or as triplets.
+TEST_F(CoolerErrors, DamagedPixelChunksAreRefusedClearly) {
+    const fs::path target = dir_ / "flipped.mcool";
+    fs::copy_file(fixture("gm12878.mcool"), target);
+    const std::string group = "/resolutions/1000000";
+    haddr_t address = 0;
+    hsize_t size = 0;
+    {
+        const cooler::hdf5::File file(target.string());
+        const cooler::hdf5::DatasetHandle counts = file.open_dataset(group + "/pixels/count");
+        const hsize_t first = 0;  // the chunk of the first rows, those of chr1
+        unsigned filters = 0;
+        ASSERT_GE(H5Dget_chunk_info_by_coord(counts.get(), &first, &filters, &address, &size), 0);
+        ASSERT_GT(size, 64u);
+    }
+    {
+        std::fstream bytes(target, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(static_cast<std::streamoff>(address + size / 2));
+        bytes.write("\xa5\x5a\xa5\x5a\xa5\x5a\xa5\x5a", 8);
+    }
+    const std::string path = target.string();
+    const cooler::Cooler clr(path + "::" + group);
+    const auto expect_refused_read = [&](const char* what, const auto& read) {
+        SCOPED_TRACE(what);
+        try {
+            read();
+            ADD_FAILURE() << "read";
+        } catch (const cooler::Error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(path), std::string::npos) << message;
+            EXPECT_EQ(message.back(), '.') << message;
+        }
+    };
+    expect_refused_read("square block", [&] { clr.fetch("chr1", "chr1"); });
+    expect_refused_read("block right of it", [&] { clr.fetch("chr1", "chr2", "weight"); });
+    expect_refused_read("triplets", [&] { clr.fetch_sparse("chr1", "chr1"); });
 }
 
 TEST_F(CoolerErrors, AMissingGroupIsToldApartFromOtherFailures) {

@@ -1,9 +1,11 @@
-// Blocks read in many small strips (as very deep files are) give the same pixels as one strip.
+// Blocks read in many small strips (as very deep files are) give the same pixels as one strip, and so do rows
+// decoded in batches on several threads.
 #include "platform/cooler/pixel_table.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -46,6 +48,85 @@ TEST(PixelTable, SmallStripsGiveTheSamePixelsAsOneStrip) {
             EXPECT_EQ(pieces.count_sum(), whole.count_sum()) << "strip " << strip;
         }
     }
+}
+
+// Every pixel of the rows, as (row, column, value), from batches visited in parallel; the batches' row ranges
+// go to `batches`.
+Pixels parallel_pixels(const cooler::PixelTable& table, cooler::BinRange rows, std::int64_t batch_pixels,
+                       std::vector<std::pair<std::int64_t, std::int64_t>>& batches) {
+    Pixels pixels;
+    std::mutex mutex;
+    const bool decoded = table.visit_in_parallel(
+        rows.first, rows.last,
+        [&](const cooler::PixelStrip& strip) {
+            const std::lock_guard lock(mutex);
+            batches.emplace_back(strip.first_row, strip.last_row);
+            for (std::int64_t r = strip.first_row; r < strip.last_row; ++r)
+                for (auto k = table.bin1_offset()[static_cast<std::size_t>(r)];
+                     k < table.bin1_offset()[static_cast<std::size_t>(r) + 1]; ++k) {
+                    const auto at = static_cast<std::size_t>(k - strip.first_pixel);
+                    pixels.emplace_back(r, strip.columns[at], strip.values[at]);
+                }
+        },
+        batch_pixels);
+    EXPECT_TRUE(decoded);
+    std::sort(pixels.begin(), pixels.end());
+    std::sort(batches.begin(), batches.end());
+    return pixels;
+}
+
+Pixels strip_pixels(const cooler::PixelTable& table, cooler::BinRange rows) {
+    Pixels pixels;
+    table.for_each_strip(rows.first, rows.last, [&](const cooler::PixelStrip& strip) {
+        for (std::int64_t r = std::max(rows.first, strip.first_row); r < std::min(rows.last, strip.last_row);
+             ++r)
+            for (auto k = table.bin1_offset()[static_cast<std::size_t>(r)];
+                 k < table.bin1_offset()[static_cast<std::size_t>(r) + 1]; ++k) {
+                const auto at = static_cast<std::size_t>(k - strip.first_pixel);
+                pixels.emplace_back(r, strip.columns[at], strip.values[at]);
+            }
+    });
+    std::sort(pixels.begin(), pixels.end());
+    return pixels;
+}
+
+cooler::PixelTable table_of(const cooler::Cooler& clr) {
+    const cooler::hdf5::File file(clr.path());
+    const std::string group = clr.group() == "/" ? "" : clr.group();
+    return cooler::PixelTable(clr.path(), group + "/pixels",
+                              file.read_integers(group + "/indexes/bin1_offset"));
+}
+
+TEST(PixelTable, BatchesDecodedInParallelHoldEveryPixelOnce) {
+    // Integer and real counts; batches of one row each up to one batch for all rows.
+    for (const char* key : {"gm_100k", "nochr"}) {
+        SCOPED_TRACE(key);
+        const cooler::Cooler& clr = cooler_golden::open(key);
+        const cooler::PixelTable table = table_of(clr);
+        const cooler::BinRange all{0, clr.nbins()}, chrom = clr.extent(clr.chromnames()[1]);
+        for (const auto& rows : {all, chrom}) {
+            const Pixels expected = strip_pixels(table, rows);
+            EXPECT_FALSE(expected.empty());
+            for (const std::int64_t batch : {std::int64_t{1}, std::int64_t{500}, table.nnz()}) {
+                std::vector<std::pair<std::int64_t, std::int64_t>> batches;
+                EXPECT_EQ(parallel_pixels(table, rows, batch, batches), expected) << "batches of " << batch;
+                // The batches tile the rows.
+                ASSERT_FALSE(batches.empty());
+                EXPECT_EQ(batches.front().first, rows.first);
+                EXPECT_EQ(batches.back().second, rows.last);
+                for (std::size_t k = 1; k < batches.size(); ++k)
+                    EXPECT_EQ(batches[k].first, batches[k - 1].second);
+            }
+        }
+    }
+}
+
+TEST(PixelTable, ColumnsHdf5MustDecodeAreNotReadInParallel) {
+    // layouts.cool stores bin2_id with a checksum filter and counts as uncompressed reals.
+    const cooler::PixelTable table = table_of(cooler_golden::open("layouts"));
+    bool visited = false;
+    EXPECT_FALSE(table.visit_in_parallel(0, 3, [&](const cooler::PixelStrip&) { visited = true; }));
+    EXPECT_FALSE(visited);
 }
 
 }  // namespace
