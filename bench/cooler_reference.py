@@ -94,10 +94,11 @@ def main():
     if not os.path.exists(chr1):
         make_dense(chr1, HG19[:1], 100_000, 2)
     report = {}
-    for name, fn, path, runs in [("whole_genome", whole_genome, genome, 1), ("chr1_100kb", intra, chr1, 3)]:
+    # Best of five runs, as cooler_bench takes its own times.
+    for name, fn, path in [("whole_genome", whole_genome, genome), ("chr1_100kb", intra, chr1)]:
         for balance in [False, "weight"]:
             key = f"{name}_{'balanced' if balance else 'raw'}"
-            seconds, matrix = best_of(runs, lambda: fn(path, balance))
+            seconds, matrix = best_of(5, lambda: fn(path, balance))
             report[key] = {"seconds": seconds, "checksum": checksum(matrix), "shape": list(matrix.shape)}
             print(f"python3-cooler {key}: {seconds:.3f} s, {matrix.shape[0]} x {matrix.shape[1]}")
     with open(os.path.join(data, "cooler_reference.json"), "w") as out:

@@ -119,24 +119,23 @@ ColumnReader::RawChunks ColumnReader::read_raw(std::int64_t offset, std::int64_t
     raw.begin.assign(n + 1, 0);
     raw.skipped.assign(n, 0);
     raw.missing.assign(n, false);
-    const auto start = [&](std::size_t k) {
-        return static_cast<hsize_t>((raw.first + static_cast<std::int64_t>(k)) * chunk_);
-    };
+    // Each chunk's size is asked right before the chunk is read: HDF5 then finds it the second time in the
+    // one-chunk index cache instead of searching its B-tree again.
     for (std::size_t k = 0; k < n; ++k) {
-        const hsize_t at = start(k);
+        const auto at = static_cast<hsize_t>((raw.first + static_cast<std::int64_t>(k)) * chunk_);
+        const std::size_t begin = raw.bytes.size();
         hsize_t stored = 0;
         if (H5Dget_chunk_storage_size(dataset_.get(), &at, &stored) < 0 || stored == 0) {
-            stored = 0;
             raw.missing[k] = true;
+        } else {
+            raw.bytes.resize(begin + stored);
+            if (H5Dread_chunk(dataset_.get(), H5P_DEFAULT, &at, &raw.skipped[k], raw.bytes.data() + begin) <
+                0) {
+                raw.missing[k] = true;
+                raw.bytes.resize(begin);
+            }
         }
-        raw.begin[k + 1] = raw.begin[k] + stored;
-    }
-    raw.bytes.resize(raw.begin[n]);
-    for (std::size_t k = 0; k < n; ++k) {
-        const hsize_t at = start(k);
-        if (!raw.missing[k] && H5Dread_chunk(dataset_.get(), H5P_DEFAULT, &at, &raw.skipped[k],
-                                             raw.bytes.data() + raw.begin[k]) < 0)
-            raw.missing[k] = true;
+        raw.begin[k + 1] = raw.bytes.size();
     }
     return raw;
 }

@@ -26,6 +26,9 @@ std::pair<std::string, std::string> split_address(const std::string& address) {
     return {address.substr(0, separator), group};
 }
 
+// Rows mirrored at once when a square block is decoded in batches: each row below receives 4 KB at a time.
+constexpr std::int64_t kMirrorRows = 512;
+
 bool is_non_decreasing(const std::vector<std::int64_t>& values) {
     return std::is_sorted(values.begin(), values.end());
 }
@@ -190,12 +193,17 @@ numeric::Matrix Cooler::fetch_symmetric(BinRange bins, const std::vector<double>
         offsets[static_cast<std::size_t>(bins.last)] - offsets[static_cast<std::size_t>(bins.first)];
     const bool single_pass =
         !pixels_.keeps(bins.first, bins.last) && pixels <= bins.size() * (bins.size() + 1) / 2;
+    detail::FilledRows filled(bins, kMirrorRows);
     const bool decoded =
         single_pass && pixels_.visit_in_parallel(bins.first, bins.last, [&](const PixelStrip& batch) {
             fill.fill_rows(batch);
-            fill.mirror_rows(batch.first_row, batch.last_row);
+            const BinRange run = filled.add(batch.first_row, batch.last_row);
+            fill.mirror_rows(run.first, run.last);
         });
-    if (!decoded) {
+    if (decoded) {
+        const BinRange rest = filled.rest();
+        fill.mirror_rows(rest.first, rest.last);
+    } else {
         pixels_.for_each_strip(bins.first, bins.last,
                                [&](const PixelStrip& strip) { fill.fill_rows(strip); });
         fill.mirror_rows(bins.first, bins.last);

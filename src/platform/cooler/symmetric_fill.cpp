@@ -1,6 +1,7 @@
 #include "platform/cooler/symmetric_fill.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace cooler::detail {
 
@@ -50,6 +51,7 @@ void SymmetricFill::mirror_rows(std::int64_t first_row, std::int64_t last_row) c
     const Eigen::Index first = std::max(first_row, bins_.first) - bins_.first;
     const Eigen::Index last = std::min(last_row, bins_.last) - bins_.first;
     const Eigen::Index n = bins_.size();
+    if (first >= last) return;
     for (Eigen::Index r0 = first + 1; r0 < n; r0 += tile) {
         const Eigen::Index r1 = std::min(r0 + tile, n);
         for (Eigen::Index c0 = first; c0 < std::min(last, r1 - 1); c0 += tile) {
@@ -58,6 +60,25 @@ void SymmetricFill::mirror_rows(std::int64_t first_row, std::int64_t last_row) c
                 for (Eigen::Index c = c0; c < std::min(c1, r); ++c) matrix_(r, c) = matrix_(c, r);
         }
     }
+}
+
+FilledRows::FilledRows(BinRange bins, std::int64_t min_rows)
+    : filled_(bins.first), handed_(bins.first), min_rows_(min_rows) {}
+
+BinRange FilledRows::add(std::int64_t first_row, std::int64_t last_row) {
+    const std::lock_guard lock(mutex_);
+    waiting_.emplace(first_row, last_row);
+    for (auto next = waiting_.find(filled_); next != waiting_.end(); next = waiting_.find(filled_)) {
+        filled_ = next->second;
+        waiting_.erase(next);
+    }
+    if (filled_ - handed_ < min_rows_) return {handed_, handed_};
+    return {std::exchange(handed_, filled_), filled_};
+}
+
+BinRange FilledRows::rest() {
+    const std::lock_guard lock(mutex_);
+    return {std::exchange(handed_, filled_), filled_};
 }
 
 }  // namespace cooler::detail

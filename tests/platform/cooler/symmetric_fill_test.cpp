@@ -162,4 +162,41 @@ TEST(SymmetricFill, RowsOfADamagedFileLeaveNoCellUnwritten) {
     }
 }
 
+// Batches finish in any order; rows are handed out for mirroring once every row above them is filled, in runs
+// of at least the minimum, each row once.
+TEST(FilledRows, HandsOutRunsOfRowsFilledFromTheTop) {
+    struct Step {
+        std::int64_t first, last;  // rows added; first == last asks for the rest
+        cooler::BinRange handed;   // an empty range stands for none
+    };
+    struct Case {
+        std::string name;
+        cooler::BinRange bins;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"in order", {0, 40}, {{0, 4, {}}, {4, 12, {0, 12}}, {12, 15, {}}, {15, 15, {12, 15}}}},
+        {"a gap holds back the rows below it",
+         {0, 40},
+         {{4, 12, {}}, {20, 30, {}}, {0, 4, {0, 12}}, {12, 20, {12, 30}}, {30, 40, {30, 40}}}},
+        {"each row is handed out once",
+         {0, 40},
+         {{0, 20, {0, 20}}, {20, 25, {}}, {0, 0, {20, 25}}, {0, 0, {}}}},
+        {"a block not at the first bin", {50, 90}, {{60, 75, {}}, {50, 60, {50, 75}}, {75, 90, {75, 90}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cooler::detail::FilledRows filled(c.bins, 10);
+        for (const Step& step : c.steps) {
+            const cooler::BinRange got =
+                step.first == step.last ? filled.rest() : filled.add(step.first, step.last);
+            SCOPED_TRACE("after " + std::to_string(step.first) + "-" + std::to_string(step.last));
+            EXPECT_EQ(got.size(), step.handed.size());
+            if (step.handed.size() > 0) {
+                EXPECT_EQ(got.first, step.handed.first);
+            }
+        }
+    }
+}
+
 }  // namespace
