@@ -12,7 +12,7 @@ namespace cooler::hdf5 {
 
 namespace {
 
-// Fewer chunks than this a thread are decoded on the calling thread alone.
+// Chunks a thread must have to decode before another thread is started.
 constexpr std::int64_t kChunksPerThread = 16;
 
 // Undoes HDF5's shuffle filter: byte b of element i was stored at b * n + i. Writing element by element
