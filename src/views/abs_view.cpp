@@ -368,3 +368,13 @@ void AbsView::share_extra_height() {
     gene_list->setMinimumHeight(std::max(150 + h_diff, 0));
     track_list->setMinimumHeight(std::max(150 + h_diff, 0));
 }
+
+void AbsView::make_heatmap_info_box(QWidget* column, int min_height, std::initializer_list<InfoLabel> labels) {
+    heatmap_info_box = named(make_group("Heatmap Info", column), "heatmap_info_box");
+    heatmap_info_box->setMinimumSize(200, min_height);
+    auto* info_layout = new QVBoxLayout(heatmap_info_box);
+    for (const InfoLabel& label : labels) {
+        *label.field = named(new QLabel(label.text, heatmap_info_box), label.name);
+        info_layout->addWidget(*label.field);
+    }
+}

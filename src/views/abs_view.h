@@ -140,6 +140,14 @@ public:
     int _in_height = 0;
 
 protected:
+    struct InfoLabel {
+        QLabel** field;
+        const char* name;
+        const char* text;
+    };
+    // The "Heatmap Info" group of the control column: one label per entry, top to bottom.
+    void make_heatmap_info_box(QWidget* column, int min_height, std::initializer_list<InfoLabel> labels);
+
     virtual void _set_menu_bar() = 0;
     virtual void _set_query_bar() = 0;
     virtual void _set_ctrl_bar() = 0;

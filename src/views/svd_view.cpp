@@ -135,23 +135,16 @@ void SvdView::_set_ctrl_bar() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    heatmap_info_box = named(make_group("Heatmap Info", column), "heatmap_info_box");
-    heatmap_info_box->setMinimumSize(200, 150);
-    auto* info_layout = new QVBoxLayout(heatmap_info_box);
-    auto info = [this, info_layout](const char* name, const QString& text) {
-        auto* label = named(new QLabel(text, heatmap_info_box), name);
-        info_layout->addWidget(label);
-        return label;
-    };
-    file_name = info("file_name", "No File");
-    depth = info("depth", "Seq Depth:");
-    chrom = info("chrom", "Chrom:");
-    resolution = info("resolution", "Resolution:");
-    counts = info("counts", "Color Scale:");
-    location1 = info("location1", "Loci  #1:");
-    location2 = info("location2", "Loci  #2:");
-    coord_x = info("coord_x", "Chr #1: ");
-    coord_y = info("coord_y", "Chr #2: ");
+    make_heatmap_info_box(column, 150,
+                          {{&file_name, "file_name", "No File"},
+                           {&depth, "depth", "Seq Depth:"},
+                           {&chrom, "chrom", "Chrom:"},
+                           {&resolution, "resolution", "Resolution:"},
+                           {&counts, "counts", "Color Scale:"},
+                           {&location1, "location1", "Loci  #1:"},
+                           {&location2, "location2", "Loci  #2:"},
+                           {&coord_x, "coord_x", "Chr #1: "},
+                           {&coord_y, "coord_y", "Chr #2: "}});
 
     auto* mode_group = make_group("", column);
     mode_group->setMinimumSize(200, 50);

@@ -141,24 +141,17 @@ void SvrView::_set_ctrl_bar() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    heatmap_info_box = named(make_group("Heatmap Info", column), "heatmap_info_box");
-    heatmap_info_box->setMinimumSize(200, 180);
-    auto* info_layout = new QVBoxLayout(heatmap_info_box);
-    auto info = [this, info_layout](const char* name, const QString& text) {
-        auto* label = named(new QLabel(text, heatmap_info_box), name);
-        info_layout->addWidget(label);
-        return label;
-    };
-    file_name = info("file_name", "No File");
-    depth = info("depth", "Seq Depth:");
-    sv_type = info("sv_type", "SV Type: ");
-    chrom = info("chrom", "Chrom:");
-    location1 = info("location1", "Loci  #1:");
-    strand1 = info("strand1", "Strand #1:   +");
-    location2 = info("location2", "Loci  #2:");
-    strand2 = info("strand2", "Strand #2:   +");
-    resolution = info("resolution", "Resolution:");
-    counts = info("counts", "Color Scale:");
+    make_heatmap_info_box(column, 180,
+                          {{&file_name, "file_name", "No File"},
+                           {&depth, "depth", "Seq Depth:"},
+                           {&sv_type, "sv_type", "SV Type: "},
+                           {&chrom, "chrom", "Chrom:"},
+                           {&location1, "location1", "Loci  #1:"},
+                           {&strand1, "strand1", "Strand #1:   +"},
+                           {&location2, "location2", "Loci  #2:"},
+                           {&strand2, "strand2", "Strand #2:   +"},
+                           {&resolution, "resolution", "Resolution:"},
+                           {&counts, "counts", "Color Scale:"}});
 
     auto* button_group = make_group("", column);
     button_group->setMinimumSize(200, 50);
