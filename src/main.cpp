@@ -1,5 +1,6 @@
 // Corvex Explorer: builds the nine main objects, wires them and runs the event loop.
 #include <QApplication>
+#include <exception>
 
 #include "cntlrs/main_cntlr.h"
 #include "cntlrs/svd_cntlr.h"
@@ -9,6 +10,7 @@
 #include "models/svr_model.h"
 #include "utilities/library/settings.h"
 #include "views/main_view.h"
+#include "views/modal_seam.h"
 #include "views/svd_view.h"
 #include "views/svr_view.h"
 
@@ -32,6 +34,13 @@ int main(int argc, char* argv[]) {
     main_cntlr.set_dual_mode_cntlr(&svd_cntlr, &svr_cntlr);
     main_cntlr.set_model(&main_model);
     main_cntlr.set_view(&main_view);
-    main_cntlr.launch();
+    try {
+        main_cntlr.launch();
+    } catch (const std::exception& error) {
+        // Start-up needs the resource lists; without them say why instead of aborting.
+        show_message_kind(nullptr, "Error!", QString("Corvex Explorer cannot start: %1").arg(error.what()),
+                          "Warning");
+        return 1;
+    }
     return QApplication::exec();
 }
