@@ -7,12 +7,12 @@
 # usage: tools/build_gene_database.sh OUT_DIR [--importer PATH] [--gene-table FILE]
 #   --importer    the annotation_import executable (default: build/tools/annotation_import)
 #   --gene-table  hg38 gene table with gene_id, gene_name, contig, start, end, strand columns
-#                 (default: $CORVEX_DATA_DIR/orgdb-hg38/hg38_genes.tsv, CORVEX_DATA_DIR=/work/shared/data)
+#                 (default: $CORVEX_DATA_DIR/orgdb-hg38/hg38_genes.tsv, CORVEX_DATA_DIR=../shared/data beside the repository)
 set -euo pipefail
 
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 importer="$source_dir/build/tools/annotation_import"
-gene_table="${CORVEX_DATA_DIR:-/work/shared/data}/orgdb-hg38/hg38_genes.tsv"
+gene_table="${CORVEX_DATA_DIR:-$source_dir/../shared/data}/orgdb-hg38/hg38_genes.tsv"
 chr_y_tables="$source_dir/tests/data/annotation/ensembl75-chrY"
 
 [ $# -ge 1 ] || { sed -n '8,11p' "$0" >&2; exit 2; }
