@@ -145,30 +145,34 @@ void AbsView::_set_gat_list() {
     auto* gene_group = make_group("Gene List", column);
     gene_group->setMinimumSize(150, 250);
     auto* gene_layout = new QVBoxLayout(gene_group);
-    add_gene = named(make_button("Add Gene", styles::ROUNDED_BUTTON, gene_group), "add_gene");
-    add_gene->setMinimumSize(80, 25);
-    add_gene->setMaximumSize(100, 30);
-    gene_list = named(new QListWidget(gene_group), "gene_list");
-    gene_list->setMinimumSize(120, 120);
-    gene_list->setMaximumWidth(200);
-    gene_list->setStyleSheet(styles::LIST);
+    // The panel's add buttons and lists share their sizes and styles; only the lists' heights differ.
+    auto panel_button = [](const QString& text, const char* name, QWidget* parent) {
+        QPushButton* button = named(make_button(text, styles::ROUNDED_BUTTON, parent), name);
+        button->setMinimumSize(80, 25);
+        button->setMaximumSize(100, 30);
+        return button;
+    };
+    auto panel_list = [](const char* name, int min_height, QWidget* parent) {
+        auto* list = named(new QListWidget(parent), name);
+        list->setMinimumSize(120, min_height);
+        list->setMaximumWidth(200);
+        list->setStyleSheet(styles::LIST);
+        return list;
+    };
+    add_gene = panel_button("Add Gene", "add_gene", gene_group);
+    gene_list = panel_list("gene_list", 120, gene_group);
     gene_layout->addWidget(add_gene, 0, Qt::AlignHCenter);
     gene_layout->addWidget(gene_list, 0, Qt::AlignHCenter);
 
     auto* track_group = make_group("Track List", column);
     track_group->setMinimumSize(150, 300);
     auto* track_layout = new QVBoxLayout(track_group);
-    add_track = named(make_button("Add Track", styles::ROUNDED_BUTTON, track_group), "add_track");
-    add_track->setMinimumSize(80, 25);
-    add_track->setMaximumSize(100, 30);
+    add_track = panel_button("Add Track", "add_track", track_group);
     bins_slider = named(make_slider(1000, 10000, 1000, track_group), "bins_slider");
     bins_slider->setMinimumSize(120, 30);
     bins = named(new QLabel("Bins: 1000", track_group), "bins");
     bins->setMaximumSize(120, 50);
-    track_list = named(new QListWidget(track_group), "track_list");
-    track_list->setMinimumSize(120, 150);
-    track_list->setMaximumWidth(200);
-    track_list->setStyleSheet(styles::LIST);
+    track_list = panel_list("track_list", 150, track_group);
     track_layout->addWidget(add_track, 0, Qt::AlignHCenter);
     track_layout->addWidget(bins_slider);
     track_layout->addWidget(bins, 0, Qt::AlignHCenter);

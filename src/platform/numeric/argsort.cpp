@@ -12,34 +12,27 @@ constexpr Index kSmallSort = 16;  // partitions of at most this many elements ge
 
 bool less(double a, double b) { return a < b || (b != b && a == a); }
 
+// Moves `item` down from heap position i to where it keeps the first n positions a max-heap.
+void sift_down(const double* v, std::size_t* a, std::size_t item, Index i, Index n) {
+    for (Index j = i << 1; j <= n;) {
+        if (j < n && less(v[a[j]], v[a[j + 1]])) ++j;
+        if (!less(v[item], v[a[j]])) break;
+        a[i] = a[j];
+        i = j;
+        j += j;
+    }
+    a[i] = item;
+}
+
 // NumPy's heapsort fallback, used when the quicksort recursion gets too deep.
 void heapsort(const double* v, std::size_t* tosort, Index n) {
     std::size_t* a = tosort - 1;  // one-based heap indices
-    for (Index l = n >> 1; l > 0; --l) {
-        const std::size_t tmp = a[l];
-        Index i = l;
-        for (Index j = l << 1; j <= n;) {
-            if (j < n && less(v[a[j]], v[a[j + 1]])) ++j;
-            if (!less(v[tmp], v[a[j]])) break;
-            a[i] = a[j];
-            i = j;
-            j += j;
-        }
-        a[i] = tmp;
-    }
+    for (Index l = n >> 1; l > 0; --l) sift_down(v, a, a[l], l, n);
     for (; n > 1;) {
         const std::size_t tmp = a[n];
         a[n] = a[1];
         --n;
-        Index i = 1;
-        for (Index j = 2; j <= n;) {
-            if (j < n && less(v[a[j]], v[a[j + 1]])) ++j;
-            if (!less(v[tmp], v[a[j]])) break;
-            a[i] = a[j];
-            i = j;
-            j += j;
-        }
-        a[i] = tmp;
+        sift_down(v, a, tmp, 1, n);
     }
 }
 
