@@ -34,7 +34,7 @@ const library::BlockPairScales kScales{1.0, 1.5, 1.0};
 
 std::string cool_path;
 
-library::SvAssembly assemble(const cooler::Cooler& clr) {
+library::SvAssembly assemble(const std::shared_ptr<const cooler::Cooler>& clr) {
     library::SvAssembly sv(clr, "chr5", "chr12", "+", "-", kBreakpoint, kBreakpoint, kChromosome, kChromosome,
                            "weight", kBreakpoint, kRes);
     sv.reorganize_matrix(kScales);
@@ -81,8 +81,7 @@ struct LoopSetup {
 };
 
 LoopSetup make_setup() {
-    const cooler::Cooler clr(cool_path);
-    const library::SvAssembly sv = assemble(clr);
+    const library::SvAssembly sv = assemble(std::make_shared<const cooler::Cooler>(cool_path));
     const numeric::Matrix& big = *sv.big();
     const auto expected = crestova_api::calculate_distance_average(big);
     const auto candidates = crestova_api::get_candidates(big, *expected, 300, 1.5);
@@ -99,7 +98,7 @@ const LoopSetup& setup() {
 }
 
 void reorganize_matrix(benchmark::State& state) {
-    const cooler::Cooler clr(cool_path);
+    const auto clr = std::make_shared<const cooler::Cooler>(cool_path);
     for (auto _ : state) {
         const library::SvAssembly sv = assemble(clr);
         benchmark::DoNotOptimize(sv.big()->data());

@@ -74,6 +74,16 @@ def apply_translocation(genome, chrom1, bin1, chrom2, bin2):
     return genome
 
 
+def apply_tandem_duplication(genome, chrom, first_bin, end_bin):
+    """Repeats reference bins [first_bin, end_bin) of `chrom` right after themselves."""
+    genome = _split(_split(genome, chrom, first_bin), chrom, end_bin)
+    duplicated = (chrom, first_bin, end_bin, "+")
+    if not any(duplicated in sample_chrom for sample_chrom in genome):
+        raise ValueError(f"no forward segment spans {chrom} bins {first_bin}-{end_bin}")
+    return [[piece for seg in sample_chrom for piece in ([seg, seg] if seg == duplicated else [seg])]
+            for sample_chrom in genome]
+
+
 def _sample_positions(sample_chrom, offsets):
     """Global reference bin of every position along a sample chromosome."""
     parts = []
@@ -136,13 +146,17 @@ def chrom_bins_of(chromsizes, binsize):
     return {name: -(-size // binsize) for name, size in chromsizes.items()}
 
 
-def simulate(chromsizes, binsize, contacts, deletions=(), translocations=(), seed=0, alpha=1.0, background=1e-4):
-    """Counts of a genome with deletions [(chrom, start, end)] and translocations [(chrom1, pos1, chrom2,
-    pos2)] applied in that order; positions in base pairs, rounded down to bins."""
+def simulate(chromsizes, binsize, contacts, deletions=(), translocations=(), seed=0, alpha=1.0, background=1e-4,
+             duplications=()):
+    """Counts of a genome with deletions [(chrom, start, end)], tandem duplications [(chrom, start, end)] and
+    translocations [(chrom1, pos1, chrom2, pos2)] applied in that order; positions in base pairs, rounded down
+    to bins."""
     chrom_bins = chrom_bins_of(chromsizes, binsize)
     genome = reference_genome(chrom_bins)
     for chrom, start, end in deletions:
         genome = apply_deletion(genome, chrom, start // binsize, end // binsize)
+    for chrom, start, end in duplications:
+        genome = apply_tandem_duplication(genome, chrom, start // binsize, end // binsize)
     for chrom1, pos1, chrom2, pos2 in translocations:
         genome = apply_translocation(genome, chrom1, pos1 // binsize, chrom2, pos2 // binsize)
     expected = expected_contacts(chrom_bins, genome, lambda d: distance_decay(d, alpha), background)

@@ -74,16 +74,23 @@ void score_windows(const SubMatrices& subs, const std::vector<std::shared_ptr<nn
         if (prediction.votes[k] == 0 || !(p.maxCoeff() > cutoff)) continue;
         const std::size_t w = tensors.windows[k];
         const auto [i, j] = subs.bins[w];
-        records.push_back({chr1,
-                           i * binsize,
-                           chr2,
-                           j * binsize,
-                           {p(0), p(1), p(2), p(3)},
-                           subs.windows(static_cast<Eigen::Index>(w), kWindowValues / 2)});
+        records.push_back(fold_to_upper_triangle({chr1,
+                                                  i * binsize,
+                                                  chr2,
+                                                  j * binsize,
+                                                  {p(0), p(1), p(2), p(3)},
+                                                  subs.windows(static_cast<Eigen::Index>(w), kWindowValues / 2)}));
     }
 }
 
 }  // namespace
+
+SvRecord fold_to_upper_triangle(SvRecord record) {
+    if (record.chr1 != record.chr2 || record.pos1 <= record.pos2) return record;
+    std::swap(record.pos1, record.pos2);
+    std::swap(record.probabilities[1], record.probabilities[2]);  // "+-" and "-+"
+    return record;
+}
 
 bool ranks_before(const SvRecord& a, const SvRecord& b) {
     const auto key = [](const SvRecord& r) {
@@ -99,21 +106,18 @@ std::shared_ptr<nn::SvNetwork> create_cnn(const std::string& path) { return nn::
 std::vector<double> calculate_distance_average(const cooler::Cooler& clr, const std::string& chrom,
                                                const std::string& balance) {
     const cooler::BinRange extent = clr.extent(chrom);
-    const std::vector<double>& weights = clr.bin_weights(balance == "sweight" ? "sweight" : "weight");
     const std::int64_t n = extent.size();
-    std::vector<char> valid(static_cast<std::size_t>(n));
-    for (std::int64_t i = 0; i < n; ++i) {
-        const double w = weights[static_cast<std::size_t>(extent.first + i)];
-        valid[static_cast<std::size_t>(i)] = std::isfinite(w) && w > 0;
-    }
-    std::vector<double> sums(kMaxDistance + 1, 0.0);
-    std::vector<std::int64_t> pairs(kMaxDistance + 1, 0);
-    for (std::int64_t d = 0; d <= kMaxDistance; ++d) {
-        for (std::int64_t i = 0; i + d < n; ++i) {
-            pairs[static_cast<std::size_t>(d)] +=
-                valid[static_cast<std::size_t>(i)] && valid[static_cast<std::size_t>(i + d)];
+    // Unbalanced files are common; their raw counts still have empty (unmappable) bins to leave out.
+    const bool valid_by_contacts = balance.empty() && !clr.has_bin_column("weight");
+    std::vector<char> valid(static_cast<std::size_t>(n), 0);
+    if (!valid_by_contacts) {
+        const std::vector<double>& weights = clr.bin_weights(balance == "sweight" ? "sweight" : "weight");
+        for (std::int64_t i = 0; i < n; ++i) {
+            const double w = weights[static_cast<std::size_t>(extent.first + i)];
+            valid[static_cast<std::size_t>(i)] = std::isfinite(w) && w > 0;
         }
     }
+    std::vector<double> sums(kMaxDistance + 1, 0.0);
     for (std::int64_t first = 0; first < n; first += kDiagonalRowsPerFetch) {
         const std::int64_t last = std::min(first + kDiagonalRowsPerFetch, n);
         const auto pixels =
@@ -121,10 +125,22 @@ std::vector<double> calculate_distance_average(const cooler::Cooler& clr, const 
                              bin_region(clr, chrom, first, std::min(last + kMaxDistance, n)), balance);
         for (const cooler::Triplet& p : pixels) {
             const std::int64_t i = first + p.row, j = first + p.col, d = j - i;
-            if (d >= 0 && d <= kMaxDistance && valid[static_cast<std::size_t>(i)] &&
-                valid[static_cast<std::size_t>(j)]) {
-                sums[static_cast<std::size_t>(d)] += p.value;
+            if (d < 0 || d > kMaxDistance) continue;
+            const auto bin_i = static_cast<std::size_t>(i), bin_j = static_cast<std::size_t>(j);
+            if (valid_by_contacts) {
+                // A stored pixel makes both its bins valid, so it always counts.
+                valid[bin_i] = valid[bin_j] = 1;
+            } else if (!valid[bin_i] || !valid[bin_j]) {
+                continue;
             }
+            sums[static_cast<std::size_t>(d)] += p.value;
+        }
+    }
+    std::vector<std::int64_t> pairs(kMaxDistance + 1, 0);
+    for (std::int64_t d = 0; d <= kMaxDistance; ++d) {
+        for (std::int64_t i = 0; i + d < n; ++i) {
+            pairs[static_cast<std::size_t>(d)] +=
+                valid[static_cast<std::size_t>(i)] && valid[static_cast<std::size_t>(i + d)];
         }
     }
     std::vector<double> distances, means;
@@ -180,7 +196,7 @@ ContactBand fetch_band(const cooler::Cooler& clr, const std::string& chr1, BinSp
 }
 
 SubMatrices extract_sub_matrices(const ContactBand& band, BinSpan rows, BinSpan cols,
-                                 const std::vector<double>* expected) {
+                                 const std::vector<double>* expected, const CallRegion* region) {
     rows = {std::max(rows.first, band.rows.first), std::min(rows.last, band.rows.last)};
     cols = {std::max(cols.first, band.cols.first), std::min(cols.last, band.cols.last)};
     SubMatrices out;
@@ -196,7 +212,7 @@ SubMatrices extract_sub_matrices(const ContactBand& band, BinSpan rows, BinSpan 
         for (std::int64_t j = cols.first; j < cols.last; ++j) {
             // Top-left corner of the window in the band.
             const Eigen::Index r = i - band.rows.first, c = j - band.cols.first;
-            if (stored(r, c) < kMinStoredPixels) continue;
+            if ((region && region->left_to_mirror(i, j)) || stored(r, c) < kMinStoredPixels) continue;
             window = band.balanced.block(r, c, kWindowSide, kWindowSide).unaryExpr([](double x) {
                 return std::isnan(x) ? 0.0 : x;
             });
@@ -298,6 +314,8 @@ std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::i
                     const std::string& bal_type, double cutoff, const std::string& output) {
     const std::string balance = weight_column(bal_type);
     const cooler::Cooler clr(cool_uri);
+    // A missing weight column fails every call, not only those whose region has windows to score.
+    if (!balance.empty()) clr.bin_weights(balance);
     if (!library::CNN_MODELS.contains(cool_uri)) library::load_cnn_model(clr, cool_uri);
     std::vector<double> expected;
     if (chr1 == chr2) expected = calculate_distance_average(clr, chr1, balance);
@@ -305,6 +323,7 @@ std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::i
     const std::int64_t binsize = clr.binsize();
     const BinSpan rows = window_centres({start1 / binsize, end1 / binsize + 1}, chrom_bins(clr, chr1));
     const BinSpan cols = window_centres({start2 / binsize, end2 / binsize + 1}, chrom_bins(clr, chr2));
+    const CallRegion region{rows, cols, chr1 == chr2};
     const std::int64_t cols_with_margins = std::max<std::int64_t>(1, cols.size() + 2 * kHalfWidth);
     const std::int64_t rows_per_band =
         std::max<std::int64_t>(1, kBandValues / cols_with_margins - 2 * kHalfWidth);
@@ -318,7 +337,7 @@ std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::i
         for (std::int64_t first = band.rows.first; first < band.rows.last; first += rows_per_block) {
             const SubMatrices subs =
                 extract_sub_matrices(band, {first, std::min(first + rows_per_block, band.rows.last)},
-                                     band.cols, expected.empty() ? nullptr : &expected);
+                                     band.cols, expected.empty() ? nullptr : &expected, &region);
             if (!subs.bins.empty())
                 score_windows(subs, networks_for(clr, cool_uri), cutoff, chr1, chr2, binsize, records);
         }

@@ -36,6 +36,11 @@ struct SvRecord {
     double centre;                        // the normalised window's value at its centre
 };
 
+// On one chromosome, a record below the diagonal (position 1 after position 2) names the same junction as its
+// mirror: the positions change places and so do the strands, so "+-" becomes "-+" and the type follows. Other
+// records are returned as they are.
+SvRecord fold_to_upper_triangle(SvRecord record);
+
 // Whether a comes first in descending order of rank (largest probability, sum of probabilities, centre
 // value), then of (pos1, pos2).
 bool ranks_before(const SvRecord& a, const SvRecord& b);
@@ -53,7 +58,8 @@ std::shared_ptr<nn::SvNetwork> create_cnn(const std::string& path);
 
 // Expected contact at each distance 0 … kMaxDistance bins of a chromosome, non-increasing. `balance` is the
 // weight column of the values ("" for raw counts); bins count as valid by their "weight" ("sweight" when
-// balancing with it). Throws Error when no distance has a positive mean.
+// balancing with it). Raw counts of a file without "weight" take the bins with a contact within
+// kMaxDistance as valid. Throws Error when no distance has a positive mean.
 std::vector<double> calculate_distance_average(const cooler::Cooler& clr, const std::string& chrom,
                                                const std::string& balance);
 
@@ -80,6 +86,19 @@ struct ContactBand {
 ContactBand fetch_band(const cooler::Cooler& clr, const std::string& chr1, BinSpan rows,
                        const std::string& chr2, BinSpan cols, const std::string& balance);
 
+// The centres a call asks about. On one chromosome a pair below the diagonal whose mirror is asked about too
+// shows the same junction transposed; it is left to its mirror, which halves the windows of a square region
+// on the diagonal.
+struct CallRegion {
+    BinSpan rows;
+    BinSpan cols;
+    bool one_chromosome = false;
+
+    bool left_to_mirror(std::int64_t i, std::int64_t j) const {
+        return one_chromosome && i > j && j >= rows.first && j < rows.last && i >= cols.first && i < cols.last;
+    }
+};
+
 struct SubMatrices {
     numeric::Matrix windows;                                  // one normalised window per row, row after row
     std::vector<std::pair<std::int64_t, std::int64_t>> bins;  // (row bin, column bin) of each window's centre
@@ -87,9 +106,10 @@ struct SubMatrices {
 
 // The windows of the candidate pairs (i, j), i in rows, j in cols (within the band's centres): at least
 // kMinStoredPixels raw pixels stored, balanced values with undefined ones as 0, a positive sum; divided by
-// the expected values when `expected` is given, then by their maximum.
+// the expected values when `expected` is given, then by their maximum. Pairs that `region` leaves to their
+// mirror are skipped.
 SubMatrices extract_sub_matrices(const ContactBand& band, BinSpan rows, BinSpan cols,
-                                 const std::vector<double>* expected);
+                                 const std::vector<double>* expected, const CallRegion* region = nullptr);
 
 // Divides each value of the 21 × 21 window centred on bins (i, j) by the expected value at its distance,
 // unless the window reaches past kMaxDistance.

@@ -283,8 +283,6 @@ void SvrView::_set_cl_window() {
     for (const auto& [caption, widget] : rows) {
         auto* label = new QLabel(caption, group);
         label->setAlignment(Qt::AlignCenter);
-        // Only the first caption keeps the group's large font; the long ones would crowd out the fields.
-        if (row > 0) set_point_size(label, QGuiApplication::font().pointSize());
         grid->addWidget(label, row, 0);
         grid->addWidget(widget, row, 1);
         ++row;

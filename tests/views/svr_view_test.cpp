@@ -217,6 +217,17 @@ TEST_F(SvrViewTest, SideWindowsHaveTheirSizesTitlesAndDefaults) {
     EXPECT_TRUE(view.cl_pooling->text().isEmpty());
     EXPECT_EQ(view.cl_cncl_button->text(), "Cancel");
     EXPECT_EQ(view.cl_sub_button->text(), "Submit");
+
+    // Every caption of the call-loop window takes the window's 14 pt.
+    QStringList captions;
+    for (const QLabel* label : view.cl_window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        captions << label->text();
+        EXPECT_EQ(label->font().pointSize(), 14) << label->text().toStdString();
+    }
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{"Fold Enrichment Cutoff", "Max distance", "Output File Name", "Pooling",
+                                     "Probability Cutoff"}));
 }
 
 TEST_F(SvrViewTest, AssemblySwitchRefillsBothChromosomeBoxes) {

@@ -105,7 +105,7 @@ std::string crestova_model_name(std::int64_t m_res, double intra_depth) {
            (m_res == 25000 ? "w5" : "w6") + ".json";
 }
 
-void load_crestova_model(const cooler::Cooler& clr) {
+std::string crestova_model_path(const cooler::Cooler& clr) {
     const auto m_res = static_cast<std::int64_t>(
         find_the_closest_value({5000, 10000, 25000}, static_cast<double>(clr.binsize())));
     const std::vector<std::int64_t> sizes = clr.chromsizes();
@@ -113,8 +113,11 @@ void load_crestova_model(const cooler::Cooler& clr) {
         static_cast<double>(std::accumulate(sizes.begin(), sizes.end(), std::int64_t{0}));
     const double intra =
         crestova_intra_depth(clr.binsize(), m_res, genome_size, estimate_total_contacts(clr));
-    const std::string path = MODEL_FOLDER() + "/crestova/" + crestova_model_name(m_res, intra);
-    CRESTOVA_MODElS[clr.address()] = classifier::Classifier::load(path);
+    return MODEL_FOLDER() + "/crestova/" + crestova_model_name(m_res, intra);
+}
+
+void load_crestova_model(const cooler::Cooler& clr) {
+    CRESTOVA_MODElS[clr.address()] = classifier::Classifier::load(crestova_model_path(clr));
 }
 
 }  // namespace library

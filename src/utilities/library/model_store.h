@@ -30,6 +30,8 @@ double crestova_intra_depth(std::int64_t binsize, std::int64_t m_res, double gen
 // "high-confidence.<depth>.<R>kb.<w6|w5>.json" for a resolution of 5,000, 10,000 or 25,000 and an
 // intra-chromosomal depth, e.g. "high-confidence.1.2billion.25kb.w5.json".
 std::string crestova_model_name(std::int64_t m_res, double intra_depth);
+// MODEL_FOLDER()/crestova/ and the classifier name for the file's resolution and intra-chromosomal depth.
+std::string crestova_model_path(const cooler::Cooler& clr);
 // Loads the classifier for the file from MODEL_FOLDER()/crestova and stores it in CRESTOVA_MODElS under the
 // file's address. Throws classifier::Error when the file is missing or unreadable.
 void load_crestova_model(const cooler::Cooler& clr);

@@ -1,7 +1,6 @@
 #include "utilities/library/resolution.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -15,7 +14,9 @@ std::int64_t parse_integer(const std::string& text) {
     return value;
 }
 
-// Shortest decimal text of a value already rounded to one decimal, keeping ".0" for whole values.
+// The value rounded to the nearest tenth, keeping ".0" for whole values. printf rounds the exact binary value,
+// so a tie is only a value that is exactly one, and it goes to even: 1.05 (stored as 1.0500000000000000444)
+// gives 1.1, as a correctly rounding decimal conversion does.
 std::string one_decimal_text(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1f", value);
@@ -48,9 +49,7 @@ std::int64_t get_res_num(const std::string& res_name) {
 std::string get_res_name(std::int64_t res) {
     if (res >= 1000000) {
         if (res % 1000000 == 0) return std::to_string(res / 1000000) + "mb";
-        // Round half to even on the stored double, like the shortest-form tenth of a megabase.
-        const double tenths = std::nearbyint(static_cast<double>(res) / 1000000.0 * 10.0) / 10.0;
-        return one_decimal_text(tenths) + "mb";
+        return one_decimal_text(static_cast<double>(res) / 1000000.0) + "mb";
     }
     return std::to_string(res / 1000) + "kb";
 }

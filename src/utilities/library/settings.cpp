@@ -6,12 +6,20 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "utilities/library/never_destroyed.h"
+
 namespace library {
 namespace {
 
 std::string& application_dir() {
     static std::string dir;
     return dir;
+}
+
+template <class T>
+T& never_destroyed() {
+    static NeverDestroyed<T> object;
+    return object.get();
 }
 
 }  // namespace
@@ -53,10 +61,14 @@ std::string LOOP_COLOR = DEFAULT_LOOP_COLOR;
 std::vector<std::string> COLOR_LIST{"Blue", "Red", "Green", "Yellow", "Black", "Purple", "Pink"};
 std::vector<std::string> GENE_LIST;
 
-std::map<std::string, numeric::Matrix> WHOLE_GENOME_HEAT_MAP_LIST;
-std::map<std::string, std::vector<double>> WHOLE_GENOME_COUNTS_LIST;
-std::map<std::string, std::vector<std::shared_ptr<nn::SvNetwork>>> CNN_MODELS;
-std::map<std::string, std::shared_ptr<classifier::Classifier>> CRESTOVA_MODElS;
+std::map<std::string, numeric::Matrix>& WHOLE_GENOME_HEAT_MAP_LIST =
+    never_destroyed<std::map<std::string, numeric::Matrix>>();
+std::map<std::string, std::vector<double>>& WHOLE_GENOME_COUNTS_LIST =
+    never_destroyed<std::map<std::string, std::vector<double>>>();
+std::map<std::string, std::vector<std::shared_ptr<nn::SvNetwork>>>& CNN_MODELS =
+    never_destroyed<std::map<std::string, std::vector<std::shared_ptr<nn::SvNetwork>>>>();
+std::map<std::string, std::shared_ptr<classifier::Classifier>>& CRESTOVA_MODElS =
+    never_destroyed<std::map<std::string, std::shared_ptr<classifier::Classifier>>>();
 
 std::vector<std::string> read_resource_lines(const std::string& file_name) {
     return read_name_lines(RESOURCES_DIR() + file_name);

@@ -72,11 +72,12 @@ extern std::vector<std::string> GENE_LIST;
 // Onco-gene names, read from the resources on first use.
 const std::set<std::string>& ONCO_GENE_LIST();
 
-// Caches, filled on first need and kept for the whole run.
-extern std::map<std::string, numeric::Matrix> WHOLE_GENOME_HEAT_MAP_LIST;
-extern std::map<std::string, std::vector<double>> WHOLE_GENOME_COUNTS_LIST;
-extern std::map<std::string, std::vector<std::shared_ptr<nn::SvNetwork>>> CNN_MODELS;
-extern std::map<std::string, std::shared_ptr<classifier::Classifier>> CRESTOVA_MODElS;
+// Caches, filled on first need and kept for the whole run. They are never destroyed (see never_destroyed.h):
+// the handles they own must not outlive their libraries' own state at exit.
+extern std::map<std::string, numeric::Matrix>& WHOLE_GENOME_HEAT_MAP_LIST;
+extern std::map<std::string, std::vector<double>>& WHOLE_GENOME_COUNTS_LIST;
+extern std::map<std::string, std::vector<std::shared_ptr<nn::SvNetwork>>>& CNN_MODELS;
+extern std::map<std::string, std::shared_ptr<classifier::Classifier>>& CRESTOVA_MODElS;
 
 // Replaces GENE_LIST by the names of a resource file, sorted by character codes.
 void read_gene_list(const std::string& file_name);

@@ -25,6 +25,10 @@ std::pair<std::int64_t, std::int64_t> block_bounds(const SvBreakpoints& sv, std:
     return {keep_right, reach_left};
 }
 
+void check_strand(const std::string& strand) {
+    if (strand != "+" && strand != "-") throw AssemblyError("A strand must be \"+\" or \"-\", not \"" + strand + "\".");
+}
+
 std::string region_text(const Block& block) {
     return block.chrom + ":" + std::to_string(block.start) + "-" + std::to_string(block.end);
 }
@@ -36,11 +40,19 @@ double BlockPairScales::of(int j1, int j2) const {
     return j1 == 0 ? within_first : within_second;
 }
 
-SvAssembly::SvAssembly(const cooler::Cooler& clr, const std::string& c1, const std::string& c2,
+SvAssembly::SvAssembly(std::shared_ptr<const cooler::Cooler> clr, const std::string& c1, const std::string& c2,
                        const std::string& s1, const std::string& s2, std::int64_t p1, std::int64_t p2,
                        std::int64_t c1_len, std::int64_t c2_len, const std::string& balance, std::int64_t ext,
                        std::int64_t res)
-    : clr_(clr), res_(res), balance_type_(balance) {
+    : clr_(std::move(clr)), res_(res), balance_type_(balance) {
+    if (!clr_) throw AssemblyError("An assembly needs an open contact-matrix file.");
+    check_strand(s1);
+    check_strand(s2);
+    // Rows are laid out in steps of res; any other step would name bins the file does not have.
+    if (res != clr_->binsize()) {
+        throw AssemblyError("The resolution " + std::to_string(res) + " is not the bin size " +
+                            std::to_string(clr_->binsize()) + " of " + clr_->address() + ".");
+    }
     const SvBreakpoints sv{c1, c2, p1, p2, s1, s2};
     const auto [left, right] = block_bounds(sv, c1_len, c2_len, ext, res);
     layout_ = get_single_block(sv, {c1, left}, {c2, right});
@@ -58,7 +70,7 @@ BlockLayout SvAssembly::get_single_block(const SvBreakpoints& sv, const Bound& l
 }
 
 numeric::Matrix SvAssembly::get_matrix(const Block& r1, const Block& r2) const {
-    numeric::Matrix matrix = clr_.fetch(region_text(r1), region_text(r2), balance_type_);
+    numeric::Matrix matrix = clr_->fetch(region_text(r1), region_text(r2), balance_type_);
     if (!balance_type_.empty()) matrix = matrix.unaryExpr([](double v) { return std::isnan(v) ? 0.0 : v; });
     return matrix;
 }
@@ -70,7 +82,7 @@ void SvAssembly::reorganize_matrix(const BlockPairScales& scales) {
     std::vector<int> chains;
     for (int k = 0; k < 2; ++k) {
         const Block& block = layout_.blocks[k];
-        const Eigen::Index n = clr_.extent(region_text(block)).size();
+        const Eigen::Index n = clr_->extent(region_text(block)).size();
         const std::int64_t first = block.start / res_ * res_;
         const bool forward = layout_.orientations[k] == "+";
         offsets[k] = static_cast<Eigen::Index>(reverse.size());

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,11 +61,18 @@ struct BlockPairScales {
     double of(int j1, int j2) const;
 };
 
+// A breakpoint or resolution the assembly cannot represent.
+class AssemblyError : public std::invalid_argument {
+  public:
+    using std::invalid_argument::invalid_argument;
+};
+
 class SvAssembly {
   public:
     // Computes the blocks; reads no contacts. `balance` is empty for raw counts, else a bins column
-    // ("weight", "sweight"). The file must outlive the assembly.
-    SvAssembly(const cooler::Cooler& clr, const std::string& c1, const std::string& c2, const std::string& s1,
+    // ("weight", "sweight"). The assembly shares the file, so the file lives as long as it. Throws
+    // AssemblyError for a strand other than "+" or "-", or a resolution that is not the file's bin size.
+    SvAssembly(std::shared_ptr<const cooler::Cooler> clr, const std::string& c1, const std::string& c2, const std::string& s1,
                const std::string& s2, std::int64_t p1, std::int64_t p2, std::int64_t c1_len,
                std::int64_t c2_len, const std::string& balance = "", std::int64_t ext = 5'000'000,
                std::int64_t res = 10'000);
@@ -80,7 +89,7 @@ class SvAssembly {
     // Fills big, map, reverse, fusion_point and chains.
     void reorganize_matrix(const BlockPairScales& scales);
 
-    const cooler::Cooler& clr() const { return clr_; }
+    const cooler::Cooler& clr() const { return *clr_; }
     std::int64_t res() const { return res_; }
     const std::string& balance_type() const { return balance_type_; }
     const std::array<Block, 2>& tb() const { return layout_.blocks; }
@@ -98,7 +107,7 @@ class SvAssembly {
     const std::vector<int>& chains() const { return chains_; }
 
   private:
-    const cooler::Cooler& clr_;
+    std::shared_ptr<const cooler::Cooler> clr_;
     std::int64_t res_;
     std::string balance_type_;
     BlockLayout layout_;

@@ -11,8 +11,18 @@ Files written beside this script:
   centre_a.h5,          two networks whose answers are known: the convolutions copy the input through,
   centre_b.h5           so the dense layers see the maxima of three 4 × 4 blocks of the smoothed, scaled
                         window (centre, top right, bottom left) and turn them into fixed linear logits
+  sim_rearranged.cool   100 kb map of one 10 Mb chromosome with a deletion at 2-4 Mb ("+-") and a tandem
+                        duplication at 5-8 Mb ("-+"), with a "weight" column
+  quadrant.h5           a network that reads the orientation from the quadrant of the window that holds the
+                        junction's contacts (top left "++", top right "+-", bottom left "-+", bottom right
+                        "--"); a transposed window gives the mirrored orientation, as a junction seen from
+                        below the diagonal does
   call_sv_golden.json   for each call: arguments and the expected report; also the depth band of sim.cool
-                        and the expected contacts by distance of chr1 for each normalisation
+                        and the expected contacts by distance of chr1 for each normalisation; under
+                        "orientation" the calls on sim_rearranged.cool with quadrant.h5
+
+On one chromosome a window below the diagonal whose mirror is also asked about is left to the mirror, and a
+record below the diagonal is folded above it (positions swapped, "+-" and "-+" swapped).
 
 The expected results come from an independent implementation of the documented steps with NumPy, SciPy
 (gaussian_filter) and scikit-learn (IsotonicRegression, DBSCAN); the network outputs from the float64
@@ -77,6 +87,34 @@ def centre_weights(classes):
     return w
 
 
+# Pooled pixels next to the centre, one per quadrant, in the order of the classes "++", "+-", "-+", "--".
+QUADRANTS = [(1 * 5 + 1) * 64, (1 * 5 + 3) * 64, (3 * 5 + 1) * 64, (3 * 5 + 3) * 64]
+QUADRANT_OFFSET = 0.3  # a class fires when its quadrant exceeds the three others together by this much
+
+
+def quadrant_weights():
+    w = centre_weights([NEVER] * 6)
+    fc_1 = np.zeros((1600, 512), np.float32)
+    for unit, index in enumerate(QUADRANTS):
+        fc_1[index, unit] = 1.0
+    fc_2 = np.zeros((512, 6), np.float32)
+    for k in range(4):
+        fc_2[:4, k] = -STEEP
+        fc_2[k, k] = STEEP
+    bias = np.full(6, -STEEP, np.float32)
+    bias[:4] = -STEEP * QUADRANT_OFFSET
+    w["fc_1"] = (fc_1, np.zeros(512, np.float32))
+    w["fc_2"] = (fc_2, bias)
+    return w
+
+
+def quadrant_features(tensors):
+    blocks = tensors.reshape(-1, 21, 21)
+    q = [blocks[:, 4 * r:4 * r + 4, 4 * c:4 * c + 4].max(axis=(1, 2)) for r, c in ((1, 1), (1, 3), (3, 1), (3, 3))]
+    q = np.stack(q, axis=1)
+    return 2 * q - q.sum(axis=1, keepdims=True) - QUADRANT_OFFSET
+
+
 def features_of(tensors):
     """Per window: the maxima of the centre, top-right and bottom-left 4 × 4 blocks."""
     blocks = tensors.reshape(-1, 21, 21)
@@ -109,6 +147,19 @@ def make_maps():
         simulate_hic.write_cooler(path, CHROMSIZES, BINSIZE, counts, balance=balance, cnv_weight=cnv)
 
 
+REARRANGED_SIZES = {"chr1": 10_000_000}
+DELETION, DUPLICATION = (2_000_000, 4_000_000), (5_000_000, 8_000_000)
+
+
+def make_rearranged_map():
+    counts = simulate_hic.simulate(REARRANGED_SIZES, BINSIZE, 2_000_000, deletions=[("chr1", *DELETION)],
+                                   duplications=[("chr1", *DUPLICATION)], seed=5)
+    path = os.path.join(HERE, "sim_rearranged.cool")
+    if os.path.exists(path):
+        os.remove(path)
+    simulate_hic.write_cooler(path, REARRANGED_SIZES, BINSIZE, counts)
+
+
 def make_stored_pixels_map():
     path = os.path.join(HERE, "stored_pixels.cool")
     if os.path.exists(path):
@@ -130,11 +181,20 @@ def depth_band(clr):
     return "5M-10M"
 
 
+def valid_by_contacts(matrix):
+    """Without weights, a bin is valid when it has a contact at most MAX_DISTANCE bins away."""
+    n = matrix.shape[0]
+    return np.array([(matrix[i, max(0, i - MAX_DISTANCE):i + MAX_DISTANCE + 1] > 0).any() for i in range(n)])
+
+
 def expected_by_distance(clr, chrom, balance):
     matrix = clr.matrix(balance=balance or False).fetch(chrom)
-    weights = clr.bins().fetch(chrom)[balance if balance == "sweight" else "weight"].to_numpy()
-    valid = np.isfinite(weights) & (weights > 0)
-    n = len(weights)
+    if "weight" in clr.bins().columns:
+        weights = clr.bins().fetch(chrom)[balance if balance == "sweight" else "weight"].to_numpy()
+        valid = np.isfinite(weights) & (weights > 0)
+    else:
+        valid = valid_by_contacts(matrix)
+    n = len(valid)
     values = np.zeros(MAX_DISTANCE + 1)
     for d in range(MAX_DISTANCE + 1):
         i = np.arange(max(n - d, 0))
@@ -150,14 +210,22 @@ def expected_by_distance(clr, chrom, balance):
     return fit.predict(distances)
 
 
+def left_to_mirror(i, j, rows, cols, one_chromosome):
+    return one_chromosome and i > j and j in rows and i in cols
+
+
 def windows_of(clr, chr1, start1, end1, chr2, start2, end2, balance):
     raw = clr.matrix(balance=False).fetch(chr1, chr2)
     balanced = clr.matrix(balance=balance or False).fetch(chr1, chr2)
     expected = expected_by_distance(clr, chr1, balance) if chr1 == chr2 else None
     windows, keys = [], []
-    for i in range(start1 // BINSIZE, end1 // BINSIZE + 1):
-        for j in range(start2 // BINSIZE, end2 // BINSIZE + 1):
+    centre_rows = range(start1 // BINSIZE, end1 // BINSIZE + 1)
+    centre_cols = range(start2 // BINSIZE, end2 // BINSIZE + 1)
+    for i in centre_rows:
+        for j in centre_cols:
             if i < HALF or i + HALF >= raw.shape[0] or j < HALF or j + HALF >= raw.shape[1]:
+                continue
+            if left_to_mirror(i, j, centre_rows, centre_cols, chr1 == chr2):
                 continue
             if np.count_nonzero(raw[i - HALF:i + HALF + 1, j - HALF:j + HALF + 1]) <= 0.03 * 441:
                 continue
@@ -201,7 +269,10 @@ def call(weights, chr1, chr2, cutoff, windows, keys, tensors):
         mean = sum(o[:, :4] for o in outputs) / len(outputs)
         for k in np.nonzero((votes > 0) & (mean.max(axis=1) > cutoff))[0]:
             rank = (mean[k].max(), mean[k].sum(), windows[k][HALF, HALF])
-            records.append((rank, keys[k], mean[k]))
+            key, probabilities = keys[k], mean[k]
+            if chr1 == chr2 and key[0] > key[1]:
+                key, probabilities = key[::-1], probabilities[[0, 2, 1, 3]]
+            records.append((rank, key, probabilities))
     records.sort(key=lambda r: (r[0], r[1]), reverse=True)
     for a, b in zip(records, records[1:]):
         gap = abs(a[0][2] - b[0][2])
@@ -260,10 +331,38 @@ def main():
         print(f"{name}: {stats}\n{report}")
         cases.append({"name": name, "chr1": chr1, "start1": start1, "end1": end1, "chr2": chr2, "start2": start2,
                       "end2": end2, "bal_type": bal_type, "cutoff": cutoff, "report": report})
+    orientation = orientation_cases()
     with open(os.path.join(HERE, "call_sv_golden.json"), "w") as f:
         expected = {bal: list(expected_by_distance(clr, "chr1", {"CNV": "sweight", "ICE": "weight"}.get(bal)))
                     for bal in ("Raw", "ICE", "CNV")}
-        json.dump({"band": depth_band(clr), "expected_chr1": expected, "cases": cases}, f, indent=1)
+        by_contacts = list(expected_by_distance(cooler.Cooler(os.path.join(HERE, "sim_unbalanced.cool")), "chr1", None))
+        json.dump({"band": depth_band(clr), "expected_chr1": expected, "expected_chr1_by_contacts": by_contacts,
+                   "cases": cases, "orientation": orientation}, f, indent=1)
+
+
+ORIENTATION_CASES = [
+    ("deletion above the diagonal", 1_500_000, 2_500_000, 3_500_000, 4_500_000),
+    ("deletion below the diagonal", 3_500_000, 4_500_000, 1_500_000, 2_500_000),
+    ("duplication above the diagonal", 4_500_000, 5_500_000, 7_500_000, 8_500_000),
+    ("duplication below the diagonal", 7_500_000, 8_500_000, 4_500_000, 5_500_000),
+    ("whole chromosome", 0, 10_000_000, 0, 10_000_000),
+]
+
+
+def orientation_cases():
+    make_rearranged_map()
+    clr = cooler.Cooler(os.path.join(HERE, "sim_rearranged.cool"))
+    weights = quadrant_weights()
+    nets.write_weights_only(os.path.join(HERE, "quadrant.h5"), weights)
+    cases = []
+    for name, start1, end1, start2, end2 in ORIENTATION_CASES:
+        windows, keys, tensors = case_windows(clr, "chr1", start1, end1, "chr1", start2, end2, "ICE")
+        check_margin(quadrant_features(tensors), 0.0, name, FEATURE_MARGIN)
+        report, stats = call([weights], "chr1", "chr1", 0.5, windows, keys, tensors)
+        print(f"{name}: {stats}\n{report}")
+        cases.append({"name": name, "chr1": "chr1", "start1": start1, "end1": end1, "chr2": "chr1",
+                      "start2": start2, "end2": end2, "bal_type": "ICE", "cutoff": 0.5, "report": report})
+    return {"band": depth_band(clr), "cases": cases}
 
 
 if __name__ == "__main__":

@@ -27,10 +27,12 @@ class ModelHome {
         fs::create_directories(root_ / "Corvex Explorer");
         if (const char* home = std::getenv("HOME")) saved_ = home;
         setenv("HOME", root_.c_str(), 1);
-        clear_caches();
+        // Models cached from an earlier home must not answer for this one. What this home loads stays
+        // cached until the process ends, as in the application.
+        library::CNN_MODELS.clear();
+        library::CRESTOVA_MODElS.clear();
     }
     ~ModelHome() {
-        clear_caches();
         setenv("HOME", saved_.c_str(), 1);
         std::error_code ec;
         fs::remove_all(root_, ec);
@@ -49,11 +51,6 @@ class ModelHome {
     }
 
   private:
-    static void clear_caches() {
-        library::CNN_MODELS.clear();
-        library::CRESTOVA_MODElS.clear();
-    }
-
     fs::path root_;
     std::string saved_;
 };

@@ -96,15 +96,18 @@ TEST_F(CallSv, RefusesNormalisationsTheFileCannotGive) {
     struct Case {
         const char* chr2;
         const char* bal_type;
+        std::int64_t start1;  // 0: a region whose windows would all leave the chromosome
         bool fails;
     };
-    // Raw counts between chromosomes need no weights; on one chromosome the expected contacts need "weight";
-    // a chromosome the file lacks is the reader's error too.
-    for (const Case& c : {Case{"chr2", "Raw", false}, Case{"chr1", "Raw", true}, Case{"chr2", "ICE", true},
-                          Case{"chr2", "CNV", true}, Case{"chr9", "Raw", true}}) {
-        SCOPED_TRACE(std::string(c.chr2) + " " + c.bal_type);
+    // Raw counts need no weights, on one chromosome too; a missing weight column fails whether or not the
+    // region has windows to score; a chromosome the file lacks is the reader's error too.
+    for (const Case& c : {Case{"chr2", "Raw", 5'900'000, false}, Case{"chr1", "Raw", 5'900'000, false},
+                          Case{"chr2", "ICE", 5'900'000, true}, Case{"chr2", "CNV", 5'900'000, true},
+                          Case{"chr2", "ICE", 0, true}, Case{"chr1", "CNV", 0, true},
+                          Case{"chr9", "Raw", 5'900'000, true}}) {
+        SCOPED_TRACE(std::string(c.chr2) + " " + c.bal_type + " from " + std::to_string(c.start1));
         const auto run = [&] {
-            return corvex_api::call_sv(sv_fixture("sim_unbalanced.cool"), "chr1", 5'900'000, 6'100'000,
+            return corvex_api::call_sv(sv_fixture("sim_unbalanced.cool"), "chr1", c.start1, c.start1 + 200'000,
                                        c.chr2, 2'300'000, 2'500'000, c.bal_type, 0.5, "sv.txt");
         };
         if (c.fails) {
@@ -129,9 +132,54 @@ TEST(SvExpected, MatchesTheIndependentImplementation) {
         for (std::size_t d = 0; d < expected.size(); ++d)
             EXPECT_NEAR(actual[d], expected[d], 1e-12 * expected[0]);
     }
+    // Without "weight", raw counts take the bins with contacts as valid: the deleted bins of chr1 drop out.
+    const cooler::Cooler unbalanced(sv_fixture("sim_unbalanced.cool"));
+    const std::vector<double> expected = golden()["expected_chr1_by_contacts"].numbers();
+    const std::vector<double> actual = corvex_api::calculate_distance_average(unbalanced, "chr1", "");
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t d = 0; d < expected.size(); ++d) EXPECT_NEAR(actual[d], expected[d], 1e-12 * expected[0]);
     // Only 14 pixels, all between the chromosomes: no distance has a positive mean.
     const cooler::Cooler sparse(sv_fixture("stored_pixels.cool"));
-    EXPECT_THROW(corvex_api::calculate_distance_average(sparse, "chrA", ""), cooler::Error);  // no "weight"
+    EXPECT_THROW(corvex_api::calculate_distance_average(sparse, "chrA", ""), corvex_api::Error);
+}
+
+// A map with a deletion ("+-") and a tandem duplication ("-+") on one chromosome, scored by a network that
+// reads the orientation from the quadrant holding the junction's contacts: seen from either side of the
+// diagonal, each junction is listed once, above the diagonal, with its own orientation and type.
+TEST(CallSvOrientation, ListsEachJunctionAboveTheDiagonalWithItsOrientation) {
+    test_home::ModelHome home;
+    const test_json::Value& orientation = golden()["orientation"];
+    home.add_network(orientation["band"].string(), "CNN-weights.quadrant.h5", "quadrant.h5");
+    const auto position_near = [](const std::string& line, int field, std::int64_t expected) {
+        std::stringstream fields(line);
+        std::string value;
+        for (int k = 0; k <= field; ++k) std::getline(fields, value, '\t');
+        return std::abs(std::stoll(value) - expected) <= 2 * 100'000;
+    };
+    for (const auto& c : orientation["cases"].array()) {
+        SCOPED_TRACE(c["name"].string());
+        const std::string report = corvex_api::call_sv(
+            sv_fixture("sim_rearranged.cool"), "chr1", static_cast<std::int64_t>(c["start1"].number()),
+            static_cast<std::int64_t>(c["end1"].number()), "chr1", static_cast<std::int64_t>(c["start2"].number()),
+            static_cast<std::int64_t>(c["end2"].number()), "ICE", 0.5, "sv.txt");
+        EXPECT_EQ(report, c["report"].string());
+        std::stringstream lines(listed_lines(report));
+        bool deletion = false, duplication = false;
+        for (std::string line; std::getline(lines, line);) {
+            std::stringstream fields(line);
+            std::string chr1, chr2, strands, type;
+            std::int64_t pos1 = 0, pos2 = 0;
+            fields >> chr1 >> chr2 >> strands >> pos1 >> pos2 >> type;
+            EXPECT_LE(pos1, pos2) << line;
+            deletion |= strands == "+-" && type == "deletion" && position_near(line, 3, 2'000'000) &&
+                        position_near(line, 4, 4'000'000);
+            duplication |= strands == "-+" && type == "duplication" && position_near(line, 3, 5'000'000) &&
+                           position_near(line, 4, 8'000'000);
+        }
+        const std::string name = c["name"].string();
+        EXPECT_EQ(deletion, name.starts_with("deletion") || name.starts_with("whole")) << report;
+        EXPECT_EQ(duplication, name.starts_with("duplication") || name.starts_with("whole")) << report;
+    }
 }
 
 TEST(SvWindows, NeedAtLeastFourteenStoredPixels) {
@@ -234,6 +282,36 @@ TEST(SvMerging, KeepsTheTopRecordOfEachGroupAndEveryLoneRecord) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keys(corvex_api::cluster_sv(c.records, r)), c.survivors) << c.name;
+    }
+}
+
+// Every strand pair on both sides of the diagonal of one chromosome; between chromosomes nothing moves.
+TEST(SvList, FoldsRecordsBelowTheDiagonalOntoTheirMirror) {
+    struct Case {
+        std::array<double, 4> probabilities;
+        const char* line_above;
+        const char* line_below;
+    };
+    const Case cases[] = {
+        {{0.9, 0, 0, 0}, "chr1\tchr1\t++\t100\t200\tinversion\n", "chr1\tchr1\t++\t100\t200\tinversion\n"},
+        {{0, 0.9, 0, 0}, "chr1\tchr1\t+-\t100\t200\tdeletion\n", "chr1\tchr1\t-+\t100\t200\tduplication\n"},
+        {{0, 0, 0.9, 0}, "chr1\tchr1\t-+\t100\t200\tduplication\n", "chr1\tchr1\t+-\t100\t200\tdeletion\n"},
+        {{0, 0, 0, 0.9}, "chr1\tchr1\t--\t100\t200\tinversion\n", "chr1\tchr1\t--\t100\t200\tinversion\n"},
+    };
+    test_home::ModelHome home;
+    const std::string path = (home.dir() / "list.txt").string();
+    for (const Case& c : cases) {
+        const auto listed = [&](std::int64_t pos1, std::int64_t pos2, const std::string& chr2 = "chr1") {
+            return listed_lines(corvex_api::output_sv_list(
+                {corvex_api::fold_to_upper_triangle(record(pos1, pos2, c.probabilities, 0.5, chr2))}, path));
+        };
+        EXPECT_EQ(listed(100, 200), c.line_above);
+        EXPECT_EQ(listed(200, 100), c.line_below);
+        std::string on_diagonal = c.line_above;
+        on_diagonal.replace(on_diagonal.find("200"), 3, "100");
+        EXPECT_EQ(listed(100, 100), on_diagonal);
+        const std::string translocation = listed(200, 100, "chr2");
+        EXPECT_NE(translocation.find("\t200\t100\ttranslocation"), std::string::npos) << translocation;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 TEST(ResolutionTest, NamesAndBinSizes) {
@@ -21,6 +23,20 @@ TEST(ResolutionTest, NamesAndBinSizes) {
     EXPECT_EQ(library::get_res_name(2500), "2kb");
     EXPECT_EQ(library::DEFAULT_RES_LABELS().size(), 11u);
     EXPECT_THROW(library::get_res_num("tenkb"), std::invalid_argument);
+}
+
+// Names of a sweep of bin sizes against Python's round(size / 1e6, 1) (tests/data/resolution/make_res_names.py).
+TEST(ResolutionTest, MegabaseNamesRoundTheStoredValueLikePython) {
+    std::ifstream in(CORVEX_TEST_DATA_DIR "/resolution/res_names.txt");
+    ASSERT_TRUE(in) << "missing res_names.txt";
+    std::int64_t res = 0;
+    std::string name;
+    int checked = 0;
+    while (in >> res >> name) {
+        EXPECT_EQ(library::get_res_name(res), name) << res;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3801);
 }
 
 TEST(ResolutionTest, BinsPerMegabaseAndDrawingOffsets) {

@@ -24,8 +24,8 @@ constexpr std::int64_t kRes = 100'000;
 constexpr std::int64_t kChr1Len = 249'250'621;
 constexpr std::int64_t kChr2Len = 243'199'373;
 
-const cooler::Cooler& gm12878() {
-    static const cooler::Cooler clr(kGm12878);
+std::shared_ptr<const cooler::Cooler> gm12878() {
+    static const auto clr = std::make_shared<const cooler::Cooler>(kGm12878);
     return clr;
 }
 
@@ -181,6 +181,31 @@ TEST(SvAssembly, ABlockEndingBeforeItStartsFailsWithTheReadersError) {
     EXPECT_LT(sv.tb()[0].end, sv.tb()[0].start);
     EXPECT_THROW(sv.reorganize_matrix({}), cooler::Error);
     EXPECT_FALSE(sv.big().has_value());
+}
+
+// Strands and resolutions the row map cannot represent are refused before anything is read.
+TEST(SvAssembly, RefusesStrandsAndResolutionsItCannotRepresent) {
+    struct Case {
+        const char* s1;
+        const char* s2;
+        std::int64_t res;
+    };
+    for (const Case& c : {Case{"x", "+", kRes}, Case{"+", "", kRes}, Case{"+-", "-", kRes},
+                          Case{"+", "-", 10'000}, Case{"+", "-", 200'000}}) {
+        SCOPED_TRACE(std::string(c.s1) + "/" + c.s2 + " at " + std::to_string(c.res));
+        EXPECT_THROW(SvAssembly(gm12878(), "chr1", "chr2", c.s1, c.s2, 20'000'000, 20'600'000, kChr1Len,
+                                kChr2Len, "", 1'000'000, c.res),
+                     library::AssemblyError);
+    }
+}
+
+// The assembly keeps its file open: one made from a file nobody else holds still reads it.
+TEST(SvAssembly, KeepsItsFileAlive) {
+    SvAssembly sv(std::make_shared<const cooler::Cooler>(kGm12878), "chr1", "chr2", "+", "-", 3'000'000,
+                  8'000'000, kChr1Len, kChr2Len, "", 1'000'000, kRes);
+    sv.reorganize_matrix({});
+    ASSERT_TRUE(sv.big().has_value());
+    EXPECT_GT(sv.big()->sum(), 0.0);
 }
 
 }  // namespace
