@@ -104,8 +104,10 @@ std::shared_ptr<plot::Figure> AbsCanvas::_new_figure(int dpi) {
 }
 
 plot::ColorMap AbsCanvas::_interaction_map() {
+    // Before the entry point sets a palette (tools, tests) the default one is meant.
+    const auto& palette = library::HEATMAP_COLOR.empty() ? library::DEFAULT_HEATMAP_COLOR() : library::HEATMAP_COLOR;
     QStringList colours;
-    for (const std::string& name : library::HEATMAP_COLOR) colours.push_back(QString::fromStdString(name));
+    for (const std::string& name : palette) colours.push_back(QString::fromStdString(name));
     return plot::ColorMap(colours);
 }
 
