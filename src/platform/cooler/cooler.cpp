@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <sstream>
 
 #include "platform/cooler/block_query.h"
 #include "platform/cooler/error.h"
@@ -46,6 +48,51 @@ numeric::Matrix zero_matrix(Eigen::Index rows, Eigen::Index cols) {
     return matrix;
 }
 
+// ⌈a / b⌉ for a >= 0 and b > 0, without the overflow of (a + b - 1) / b.
+std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return a / b + (a % b != 0); }
+
+// The fixed bin size a cooler's attributes declare, or why they declare none.
+struct BinSize {
+    std::optional<std::int64_t> value;
+    std::string problem;
+};
+
+BinSize fixed_bin_size(const std::map<std::string, InfoValue>& info) {
+    if (const auto type = info.find("bin-type");
+        type != info.end() && type->second == InfoValue{std::string("variable")})
+        return {std::nullopt, "its bins vary in size"};
+    const auto entry = info.find("bin-size");
+    if (entry == info.end()) return {std::nullopt, "no bin-size attribute"};
+    if (const auto* integer = std::get_if<std::int64_t>(&entry->second)) {
+        if (*integer > 0) return {*integer, ""};
+        return {std::nullopt, "bin-size " + std::to_string(*integer) + " is not positive"};
+    }
+    const auto* real = std::get_if<double>(&entry->second);
+    if (!real) return {std::nullopt, "bin-size is not a number"};
+    // Beyond 2^53 a real no longer tells whole numbers apart.
+    constexpr double kLargestWhole = 9007199254740992.0;
+    if (*real >= 1 && *real <= kLargestWhole && std::trunc(*real) == *real)
+        return {static_cast<std::int64_t>(*real), ""};
+    std::ostringstream text;
+    text << "bin-size " << *real << " is not a positive whole number";
+    return {std::nullopt, text.str()};
+}
+
+// Why the resolution group `name` of an .mcool file cannot be listed, or nothing when it can.
+std::string resolution_problem(const hdf5::File& file, const std::string& name) {
+    const bool decimal =
+        !name.empty() && name.size() <= 18 && name.front() != '0' &&
+        std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!decimal) return "is not named by a bin size";
+    const std::string group = "/resolutions/" + name;
+    if (!file.is_group(group)) return "is not a group";
+    const BinSize binsize = fixed_bin_size(file.attributes(group));
+    if (!binsize.value) return "has no fixed bin size (" + binsize.problem + ")";
+    if (std::to_string(*binsize.value) != name)
+        return "holds bins of " + std::to_string(*binsize.value) + " bp";
+    return "";
+}
+
 }  // namespace
 
 Cooler::Cooler(const std::string& address) : address_(address) {
@@ -61,12 +108,19 @@ Cooler::Cooler(const std::string& address) : address_(address) {
             throw Error("The group " + group_ + " of " + path_ + " is not a Cooler contact matrix (no " +
                         table + " table).");
     }
+    // Positions and bin ids converted from reals would be truncated without a word.
+    for (const char* table :
+         {"chroms/length", "indexes/chrom_offset", "indexes/bin1_offset", "pixels/bin2_id"}) {
+        if (!file.holds_integers(member(table)))
+            throw Error("The " + std::string(table) + " table of " + path_ + " (" + group_ +
+                        ") holds non-integer values where the Cooler format stores integers.");
+    }
     info_ = file.attributes(group_);
-    const auto binsize = info_number("bin-size");
-    if (!binsize || *binsize <= 0)
-        throw Error("The cooler " + group_ + " of " + path_ +
-                    " has no fixed bin size, which this reader needs.");
-    binsize_ = static_cast<std::int64_t>(*binsize);
+    const BinSize binsize = fixed_bin_size(info_);
+    if (!binsize.value)
+        throw Error("The cooler " + group_ + " of " + path_ + " has no fixed bin size (" + binsize.problem +
+                    "), which this reader needs.");
+    binsize_ = *binsize.value;
     const auto mode = info_.find("storage-mode");
     symmetric_upper_ = mode == info_.end() || mode->second == InfoValue{std::string("symmetric-upper")};
     read_chromosomes(file);
@@ -89,22 +143,36 @@ void Cooler::read_chromosomes(const hdf5::File& file) {
     if (chrom_offset_.size() != chromnames_.size() + 1 || chrom_offset_.front() != 0 ||
         !is_non_decreasing(chrom_offset_))
         fail_damaged("chrom_offset");
-    for (std::size_t i = 0; i < chromnames_.size(); ++i) chrom_ids_.emplace(chromnames_[i], i);
+    for (std::size_t i = 0; i < chromnames_.size(); ++i) {
+        const std::string& name = chromnames_[i];
+        if (!chrom_ids_.emplace(name, i).second)
+            throw Error("The file " + path_ + " (" + group_ + ") names two chromosomes \"" + name + "\".");
+        // Every region is computed from the length and the bin size, so both must give the bins stored.
+        const std::int64_t length = chromsizes_[i];
+        const std::int64_t bins = chrom_offset_[i + 1] - chrom_offset_[i];
+        if (length < 0 || ceil_div(length, binsize_) != bins)
+            throw Error("The chromosome " + name + " of " + path_ + " (" + group_ + ") is " +
+                        std::to_string(length) + " bp long, which at " + std::to_string(binsize_) +
+                        " bp a bin does not make the " + std::to_string(bins) + " bins the file gives it.");
+    }
 }
 
 void Cooler::read_bins_and_index(const hdf5::File& file) {
     const std::string starts = member("bins/start");
-    const std::int64_t bins = file.length(file.open_dataset(starts), starts);
+    const std::int64_t bins = file.stored_length(file.open_dataset(starts), starts);
     if (chrom_offset_.back() != bins) fail_damaged("bins");
     std::vector<std::int64_t> bin1_offset = file.read_integers(member("indexes/bin1_offset"));
     if (static_cast<std::int64_t>(bin1_offset.size()) != bins + 1 || bin1_offset.front() != 0 ||
         !is_non_decreasing(bin1_offset))
         fail_damaged("bin1_offset");
+    // A row holds at most one pixel per bin; buffers are sized from these counts.
+    for (std::size_t row = 0; row + 1 < bin1_offset.size(); ++row)
+        if (bin1_offset[row + 1] - bin1_offset[row] > bins) fail_damaged("bin1_offset");
     for (const char* column : {"pixels/bin2_id", "pixels/count"}) {
         const std::string name = member(column);
-        if (file.length(file.open_dataset(name), name) != bin1_offset.back()) fail_damaged("pixels");
+        if (file.stored_length(file.open_dataset(name), name) != bin1_offset.back()) fail_damaged("pixels");
     }
-    pixels_ = PixelTable(path_, member("pixels"), std::move(bin1_offset));
+    pixels_ = PixelTable(path_, member("pixels"), std::move(bin1_offset), symmetric_upper_);
     bin_columns_.clear();
     const std::vector<std::string> names = file.child_names(member("bins"));
     for (const char* column : {"chrom", "start", "end"})
@@ -150,9 +218,7 @@ BinRange Cooler::extent(const std::string& region) const {
         throw Error("The region \"" + region + "\" reaches past the end of " + text.chrom + " (" +
                     std::to_string(length) + " bp) in " + path_ + ".");
     const std::int64_t offset = chrom_offset_[id->second];
-    const std::int64_t chrom_last = chrom_offset_[id->second + 1];
-    return {std::min(offset + start / binsize_, chrom_last),
-            std::min(offset + (end + binsize_ - 1) / binsize_, chrom_last)};
+    return {offset + start / binsize_, offset + ceil_div(end, binsize_)};
 }
 
 std::vector<double> Cooler::range_weights(const std::string& balance, BinRange range) const {
@@ -249,11 +315,16 @@ std::vector<std::int64_t> list_resolutions(const std::string& path) {
         throw Error("The file " + path +
                     " has no resolutions group, so it is not a multi-resolution Cooler file.");
     std::vector<std::int64_t> resolutions;
+    std::string skipped;
     for (const auto& name : file.child_names("/resolutions")) {
-        if (!name.empty() && name.size() < 19 &&
-            std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
+        const std::string problem = resolution_problem(file, name);
+        if (problem.empty())
             resolutions.push_back(std::stoll(name));
+        else
+            skipped += (skipped.empty() ? ": the group \"" : "; the group \"") + name + "\" " + problem;
     }
+    if (resolutions.empty())
+        throw Error("The file " + path + " holds no resolution this reader can open" + skipped + ".");
     std::sort(resolutions.begin(), resolutions.end());
     return resolutions;
 }

@@ -12,10 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/cooler/chromosome_source.h"
 #include "platform/cooler/hdf5_file.h"
 #include "platform/cooler/pixel_table.h"
 #include "platform/numeric/matrix.h"
-#include "utilities/library/chromosome_source.h"
 
 namespace cooler {
 
@@ -35,7 +35,7 @@ struct BinRange {
     std::int64_t size() const { return last - first; }
 };
 
-class Cooler final : public library::ChromosomeSource {
+class Cooler final : public ChromosomeSource {
   public:
     // `address` is a path ("x.cool") or a path and a group ("x.mcool::resolutions/10000", "x.cool::/").
     // Throws cooler::MissingGroupError when the file lacks the group, cooler::Error for any other failure.
@@ -103,8 +103,10 @@ class Cooler final : public library::ChromosomeSource {
     mutable std::map<std::string, std::vector<double>> weights_;
 };
 
-// Bin sizes of the resolution groups of an .mcool file, ascending. Throws cooler::Error when the file
-// cannot be read or holds no "resolutions" group.
+// Bin sizes of the resolution groups of an .mcool file, ascending. Groups this reader cannot open are left
+// out: names that are not a bin size ("abc", "00", "5000.0"), bins of variable size, a bin size other than
+// the name. Throws cooler::Error when the file cannot be read, holds no "resolutions" group, or no group is
+// left (the message gives each group's reason).
 std::vector<std::int64_t> list_resolutions(const std::string& path);
 
 }  // namespace cooler

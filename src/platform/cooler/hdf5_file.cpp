@@ -154,6 +154,42 @@ std::int64_t File::length(const DatasetHandle& dataset, const std::string& name)
     return static_cast<std::int64_t>(size);
 }
 
+std::int64_t File::stored_length(const DatasetHandle& dataset, const std::string& name) const {
+    const std::int64_t declared = length(dataset, name);
+    const PropertyListHandle plist(H5Dget_create_plist(dataset.get()));
+    const DatatypeHandle type(H5Dget_type(dataset.get()));
+    if (!plist.valid() || !type.valid()) fail("the table " + name);
+    bool stored = true;
+    switch (H5Pget_layout(plist.get())) {
+        case H5D_CHUNKED: {
+            hsize_t chunk = 0;
+            hsize_t chunks = 0;
+            DataspaceHandle space(H5Dget_space(dataset.get()));
+            if (H5Pget_chunk(plist.get(), 1, &chunk) != 1 || chunk == 0 || !space.valid() ||
+                H5Dget_num_chunks(dataset.get(), space.get(), &chunks) < 0)
+                fail("the table " + name);
+            stored = chunks >= (static_cast<hsize_t>(declared) + chunk - 1) / chunk;
+            break;
+        }
+        case H5D_CONTIGUOUS:
+            stored = H5Dget_storage_size(dataset.get()) / H5Tget_size(type.get()) >=
+                     static_cast<hsize_t>(declared);
+            break;
+        default:
+            break;
+    }
+    if (!stored)
+        throw Error("The table " + name + " of " + path_ + " claims " + std::to_string(declared) +
+                    " entries but stores fewer; the file is truncated or damaged.");
+    return declared;
+}
+
+bool File::holds_integers(const std::string& dataset_path) const {
+    const DatasetHandle dataset = open_dataset(dataset_path);
+    const DatatypeHandle type(H5Dget_type(dataset.get()));
+    return type.valid() && H5Tget_class(type.get()) == H5T_INTEGER;
+}
+
 void File::read_range(const DatasetHandle& dataset, const std::string& name, std::int64_t offset,
                       std::int64_t count, hid_t memory_type, void* out) const {
     if (count == 0) return;
@@ -180,21 +216,21 @@ void File::read(const DatasetHandle& dataset, const std::string& name, std::int6
 
 std::vector<std::int64_t> File::read_integers(const std::string& dataset_path) const {
     const DatasetHandle dataset = open_dataset(dataset_path);
-    std::vector<std::int64_t> values(static_cast<std::size_t>(length(dataset, dataset_path)));
+    std::vector<std::int64_t> values(static_cast<std::size_t>(stored_length(dataset, dataset_path)));
     read(dataset, dataset_path, 0, static_cast<std::int64_t>(values.size()), values.data());
     return values;
 }
 
 std::vector<double> File::read_reals(const std::string& dataset_path) const {
     const DatasetHandle dataset = open_dataset(dataset_path);
-    std::vector<double> values(static_cast<std::size_t>(length(dataset, dataset_path)));
+    std::vector<double> values(static_cast<std::size_t>(stored_length(dataset, dataset_path)));
     read(dataset, dataset_path, 0, static_cast<std::int64_t>(values.size()), values.data());
     return values;
 }
 
 std::vector<std::string> File::read_strings(const std::string& dataset_path) const {
     const DatasetHandle dataset = open_dataset(dataset_path);
-    const auto n = static_cast<std::size_t>(length(dataset, dataset_path));
+    const auto n = static_cast<std::size_t>(stored_length(dataset, dataset_path));
     DatatypeHandle type(H5Dget_type(dataset.get()));
     if (!type.valid() || H5Tget_class(type.get()) != H5T_STRING) fail("the text table " + dataset_path);
     if (H5Tis_variable_str(type.get()) > 0) return read_variable_strings(dataset, n, dataset_path);

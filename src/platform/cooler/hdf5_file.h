@@ -34,6 +34,11 @@ class File {
 
     // Length of a one-dimensional dataset.
     std::int64_t length(const DatasetHandle& dataset, const std::string& name) const;
+    // The same, once the file is known to store that many elements: a tiny file may declare a table of
+    // billions of entries whose chunks were never written, and nothing may be sized from such a claim.
+    std::int64_t stored_length(const DatasetHandle& dataset, const std::string& name) const;
+    // Whether a dataset's elements are integers (not reals, which a conversion would silently truncate).
+    bool holds_integers(const std::string& dataset_path) const;
     // Elements [offset, offset + count) of a one-dimensional dataset, converted to int64 or double.
     void read(const DatasetHandle& dataset, const std::string& name, std::int64_t offset, std::int64_t count,
               std::int64_t* out) const;

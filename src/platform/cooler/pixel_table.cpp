@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/cooler/column_reader.h"
+#include "platform/cooler/error.h"
 #include "platform/cooler/hdf5_file.h"
 #include "platform/cooler/huge_pages.h"
 #include "platform/cooler/parallel.h"
@@ -25,9 +26,9 @@ struct Batch {
 // Reads batches of rows on one thread while all threads decode and visit them, each batch once.
 class BatchPipeline {
   public:
-    BatchPipeline(const hdf5::ColumnReader& bin2, const hdf5::ColumnReader& count,
-                  const std::vector<std::int64_t>& bin1_offset, std::vector<Batch>& batches)
-        : bin2_(bin2), count_(count), bin1_offset_(bin1_offset), batches_(batches) {}
+    BatchPipeline(const PixelTable& table, const hdf5::ColumnReader& bin2, const hdf5::ColumnReader& count,
+                  std::vector<Batch>& batches)
+        : table_(table), bin2_(bin2), count_(count), bin1_offset_(table.bin1_offset()), batches_(batches) {}
 
     // HDF5 is called from this thread only. Every batch is released, read or not, so no thread waits forever.
     void read_all() {
@@ -58,6 +59,12 @@ class BatchPipeline {
                 failed_ = true;
                 return;
             }
+            try {
+                table_.check_order(strip);
+            } catch (...) {
+                failed_ = true;
+                throw;
+            }
             visit(strip);
             batch.columns = {};
             batch.values = {};
@@ -86,6 +93,7 @@ class BatchPipeline {
                count_.decode(batch.values, strip.first_pixel, n, strip.values.data(), buffers);
     }
 
+    const PixelTable& table_;
     const hdf5::ColumnReader& bin2_;
     const hdf5::ColumnReader& count_;
     const std::vector<std::int64_t>& bin1_offset_;
@@ -107,10 +115,11 @@ std::pair<std::size_t, std::size_t> PixelStrip::row_span(const std::vector<std::
 }
 
 PixelTable::PixelTable(std::string path, std::string pixels, std::vector<std::int64_t> bin1_offset,
-                       std::int64_t strip_pixels)
+                       bool symmetric_upper, std::int64_t strip_pixels)
     : path_(std::move(path)),
       pixels_(std::move(pixels)),
       bin1_offset_(std::move(bin1_offset)),
+      symmetric_upper_(symmetric_upper),
       strip_pixels_(std::max<std::int64_t>(strip_pixels, 1)) {}
 
 std::int64_t PixelTable::run_end(std::int64_t row, std::int64_t last_row, std::int64_t pixels) const {
@@ -159,7 +168,7 @@ bool PixelTable::visit_in_parallel(std::int64_t first_row, std::int64_t last_row
         batches[k].first_row = bounds[k];
         batches[k].last_row = bounds[k + 1];
     }
-    BatchPipeline pipeline(bin2, count, bin1_offset_, batches);
+    BatchPipeline pipeline(*this, bin2, count, batches);
     const auto parts =
         std::min<std::int64_t>(detail::thread_count(), static_cast<std::int64_t>(batches.size()));
     detail::run_parts(parts, [&](std::int64_t part) {
@@ -185,21 +194,42 @@ PixelStrip PixelTable::read(std::int64_t first_row, std::int64_t last_row) const
     allocate(strip.values);
     hdf5::ColumnReader(file, pixels_ + "/bin2_id").read(strip.first_pixel, count, strip.columns.data());
     hdf5::ColumnReader(file, pixels_ + "/count").read(strip.first_pixel, count, strip.values.data());
+    check_order(strip);
     return strip;
 }
 
 double PixelTable::count_sum() const {
-    const hdf5::File file(path_);
-    const hdf5::ColumnReader counts(file, pixels_ + "/count");
-    std::vector<double> piece;
     double sum = 0;
-    for (std::int64_t first = 0; first < nnz(); first += strip_pixels_) {
-        const std::int64_t count = std::min(strip_pixels_, nnz() - first);
-        piece.resize(static_cast<std::size_t>(count));
-        counts.read(first, count, piece.data());
-        for (double value : piece) sum += value;
+    const std::int64_t rows = static_cast<std::int64_t>(bin1_offset_.size()) - 1;
+    for (std::int64_t row = 0; row < rows;) {
+        const std::int64_t end = run_end(row, rows, strip_pixels_);
+        for (const double value : read(row, end).values) sum += value;
+        row = end;
     }
     return sum;
+}
+
+void PixelTable::check_order(const PixelStrip& strip) const {
+    const std::int64_t bins = static_cast<std::int64_t>(bin1_offset_.size()) - 1;
+    const auto refuse = [&](std::int64_t row, const std::string& why) {
+        throw Error("The pixel table " + pixels_ + " of " + path_ + " is not in Cooler order: row " +
+                    std::to_string(row) + " " + why + ".");
+    };
+    for (std::int64_t r = strip.first_row; r < strip.last_row; ++r) {
+        const auto begin =
+            static_cast<std::size_t>(bin1_offset_[static_cast<std::size_t>(r)] - strip.first_pixel);
+        const auto end =
+            static_cast<std::size_t>(bin1_offset_[static_cast<std::size_t>(r) + 1] - strip.first_pixel);
+        if (begin == end) continue;
+        const std::int64_t lowest = symmetric_upper_ ? r : 0;
+        if (strip.columns[begin] < lowest)
+            refuse(r, symmetric_upper_ ? "holds a pixel below the diagonal of a symmetric-upper matrix"
+                                       : "holds a negative bin id");
+        if (strip.columns[end - 1] >= bins) refuse(r, "holds a bin id past the last bin");
+        for (std::size_t k = begin + 1; k < end; ++k)
+            if (strip.columns[k] <= strip.columns[k - 1])
+                refuse(r, "lists its bin2_id values out of order or twice");
+    }
 }
 
 }  // namespace cooler

@@ -16,7 +16,7 @@ struct PixelStrip {
     std::vector<std::int64_t> columns;
     std::vector<double> values;
 
-    // Entries of row r whose column lies in [lo, hi); columns are sorted within a row.
+    // Entries of row r whose column lies in [lo, hi); columns are sorted within a row (check_order).
     std::pair<std::size_t, std::size_t> row_span(const std::vector<std::int64_t>& bin1_offset, std::int64_t r,
                                                  std::int64_t lo, std::int64_t hi) const;
 };
@@ -30,9 +30,9 @@ class PixelTable {
     static constexpr std::int64_t kBatchPixels = std::int64_t{1} << 16;
 
     // `pixels` is the cooler's pixels group inside `path` ("/resolutions/1000/pixels"); `bin1_offset` its
-    // validated row index (nbins + 1 entries).
+    // validated row index (nbins + 1 entries); `symmetric_upper` whether only the upper triangle is stored.
     PixelTable(std::string path, std::string pixels, std::vector<std::int64_t> bin1_offset,
-               std::int64_t strip_pixels = kStripPixels);
+               bool symmetric_upper, std::int64_t strip_pixels = kStripPixels);
 
     std::int64_t nnz() const { return bin1_offset_.back(); }
     const std::vector<std::int64_t>& bin1_offset() const { return bin1_offset_; }
@@ -53,8 +53,13 @@ class PixelTable {
                            const std::function<void(const PixelStrip&)>& visit,
                            std::int64_t batch_pixels = kBatchPixels) const;
 
-    // The sum of the "count" column over all pixels.
+    // The sum of the "count" column over all pixels, which must all be in order as check_order requires.
     double count_sum() const;
+
+    // Throws cooler::Error unless every row of the strip lists its columns as the Cooler format stores them:
+    // bin ids of the matrix, strictly increasing, none left of the diagonal in symmetric-upper storage. Every
+    // strip handed out has passed it, so every answer rests on the same pixels, or none.
+    void check_order(const PixelStrip& strip) const;
 
   private:
     PixelStrip read(std::int64_t first_row, std::int64_t last_row) const;
@@ -65,6 +70,7 @@ class PixelTable {
     std::string path_;
     std::string pixels_;
     std::vector<std::int64_t> bin1_offset_{0};
+    bool symmetric_upper_ = true;
     std::int64_t strip_pixels_ = kStripPixels;
     mutable std::optional<PixelStrip> kept_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -49,8 +50,12 @@ std::int64_t parse_position(const std::string& region, const std::string& token)
                                                       {"mb", 1e6}, {"g", 1e9},  {"gb", 1e9}};
     const auto scale = scales.find(unit);
     if (scale == scales.end()) reject(region, "the unit \"" + unit + "\" is unknown");
-    const double value = std::stod(digits + "." + fraction + "0") * scale->second;
-    if (!(value < static_cast<double>(std::numeric_limits<std::int64_t>::max())))
+    // from_chars reports hundreds of digits as out of range instead of throwing, whatever the C locale.
+    const std::string number = digits + "." + fraction + "0";
+    double mantissa = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), mantissa);
+    const double value = mantissa * scale->second;
+    if (error != std::errc() || !(value < static_cast<double>(std::numeric_limits<std::int64_t>::max())))
         reject(region, "a position is too large");
     return static_cast<std::int64_t>(value);
 }

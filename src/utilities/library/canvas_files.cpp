@@ -39,6 +39,12 @@ std::shared_ptr<cooler::Cooler> check_res(const std::string& file, const std::st
         return std::make_shared<cooler::Cooler>(file_address(file, res));
     } catch (const cooler::MissingGroupError&) {
         return nullptr;
+    } catch (const cooler::Error&) {
+        // A level the file's list leaves out (variable-size bins, ...) is one the file does not offer.
+        if (!is_multi_resolution(file)) throw;
+        const std::vector<std::string> offered = get_res(file);
+        if (std::find(offered.begin(), offered.end(), res) == offered.end()) return nullptr;
+        throw;
     }
 }
 

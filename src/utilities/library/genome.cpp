@@ -88,7 +88,7 @@ bool is_excluded_chromosome(const std::string& name) {
     return rest == "M" || rest == "MT" || rest == "EBV";
 }
 
-std::vector<std::string> get_kept_chroms(const ChromosomeSource& clr) {
+std::vector<std::string> get_kept_chroms(const cooler::ChromosomeSource& clr) {
     std::vector<std::string> kept;
     for (const std::string& name : clr.chromnames()) {
         if (!is_excluded_chromosome(name)) kept.push_back(name);
@@ -96,7 +96,7 @@ std::vector<std::string> get_kept_chroms(const ChromosomeSource& clr) {
     return kept;
 }
 
-std::vector<std::int64_t> get_cum_sum(const ChromosomeSource& clr, std::int64_t res) {
+std::vector<std::int64_t> get_cum_sum(const cooler::ChromosomeSource& clr, std::int64_t res) {
     const std::vector<std::string> names = clr.chromnames();
     const std::vector<std::int64_t> sizes = clr.chromsizes();
     std::vector<std::int64_t> offsets{0};
@@ -107,7 +107,7 @@ std::vector<std::int64_t> get_cum_sum(const ChromosomeSource& clr, std::int64_t 
     return offsets;
 }
 
-std::optional<std::string> get_chr_name(const ChromosomeSource& clr, const std::string& genome, std::int64_t res,
+std::optional<std::string> get_chr_name(const cooler::ChromosomeSource& clr, const std::string& genome, std::int64_t res,
                                         double coord) {
     const Assembly* a = find_assembly(genome);
     if (!a) return std::nullopt;

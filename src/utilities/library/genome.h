@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "utilities/library/chromosome_source.h"
+#include "platform/cooler/chromosome_source.h"
 
 namespace library {
 
@@ -23,13 +23,13 @@ std::optional<int> get_chr_num(const std::string& genome, const std::string& chr
 bool is_excluded_chromosome(const std::string& name);
 
 // The file's kept chromosomes, in file order.
-std::vector<std::string> get_kept_chroms(const ChromosomeSource& clr);
+std::vector<std::string> get_kept_chroms(const cooler::ChromosomeSource& clr);
 
 // 0 followed by the running totals of the kept chromosomes' bin counts at bin size `res`.
-std::vector<std::int64_t> get_cum_sum(const ChromosomeSource& clr, std::int64_t res);
+std::vector<std::int64_t> get_cum_sum(const cooler::ChromosomeSource& clr, std::int64_t res);
 
 // Chromosome label ("1" … "22", "X", "Y") at a whole-genome axis position given in bins.
-std::optional<std::string> get_chr_name(const ChromosomeSource& clr, const std::string& genome, std::int64_t res,
+std::optional<std::string> get_chr_name(const cooler::ChromosomeSource& clr, const std::string& genome, std::int64_t res,
                                         double coord);
 
 // The chromosome's length in bins, unrounded.

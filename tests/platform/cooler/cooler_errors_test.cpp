@@ -150,6 +150,8 @@ TEST(CoolerRequests, BadRegionsAndColumnsAreRefused) {
         {"chr21:1.5-3", "must be whole"},
         {":1-2", "chromosome name is empty"},
         {"chr21:-5-10", "position is missing"},
+        {"chr21:0-" + std::string(400, '9') + "kb", "position is too large"},
+        {"chr21:0-" + std::string(30, '9'), "position is too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.region);

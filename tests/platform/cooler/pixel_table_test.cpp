@@ -32,10 +32,12 @@ TEST(PixelTable, SmallStripsGiveTheSamePixelsAsOneStrip) {
         const cooler::hdf5::File file(clr.path());
         const std::string group = clr.group() == "/" ? "" : clr.group();
         const std::string index = group + "/indexes/bin1_offset";
-        const cooler::PixelTable whole(clr.path(), group + "/pixels", file.read_integers(index));
+        const cooler::PixelTable whole(clr.path(), group + "/pixels", file.read_integers(index),
+                                       clr.symmetric_upper());
         // Strips of one pixel also force rows holding more pixels than a strip into strips of their own.
         for (const std::int64_t strip : {1, 7, 1000}) {
-            const cooler::PixelTable pieces(clr.path(), group + "/pixels", file.read_integers(index), strip);
+            const cooler::PixelTable pieces(clr.path(), group + "/pixels", file.read_integers(index),
+                                            clr.symmetric_upper(), strip);
             for (const auto& [rows, cols] :
                  {std::pair{clr.extent(clr.chromnames()[0]), clr.extent(clr.chromnames()[0])},
                   std::pair{clr.extent(clr.chromnames()[1]), clr.extent(clr.chromnames()[0])},
@@ -94,7 +96,7 @@ cooler::PixelTable table_of(const cooler::Cooler& clr) {
     const cooler::hdf5::File file(clr.path());
     const std::string group = clr.group() == "/" ? "" : clr.group();
     return cooler::PixelTable(clr.path(), group + "/pixels",
-                              file.read_integers(group + "/indexes/bin1_offset"));
+                              file.read_integers(group + "/indexes/bin1_offset"), clr.symmetric_upper());
 }
 
 TEST(PixelTable, BatchesDecodedInParallelHoldEveryPixelOnce) {

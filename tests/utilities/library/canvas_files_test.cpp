@@ -27,6 +27,9 @@ TEST(CanvasFiles, ResolutionsAreListedAscendingAsDecimalTexts) {
     EXPECT_EQ(library::get_res(fixture("square.cool")), Strings{"2000"});
     EXPECT_THROW(library::get_res(fixture("absent.mcool")), cooler::Error);
     EXPECT_THROW(library::get_res(fixture("not_cooler.h5")), cooler::Error);
+    // Groups not named by their bin size, or holding variable-size bins, are not resolutions of the file.
+    EXPECT_EQ(library::get_res(fixture("hostile/levels.mcool")), Strings{"1000"});
+    EXPECT_THROW(library::get_res(fixture("hostile/no_level.mcool")), cooler::Error);
 }
 
 TEST(CanvasFiles, CheckResOpensAResolutionOrReportsItMissing) {
@@ -35,6 +38,7 @@ TEST(CanvasFiles, CheckResOpensAResolutionOrReportsItMissing) {
     EXPECT_EQ(opened->binsize(), 500000);
     EXPECT_EQ(opened->address(), fixture("gm12878.mcool") + "::resolutions/500000");
     EXPECT_EQ(library::check_res(fixture("gm12878.mcool"), "250000"), nullptr);
+    EXPECT_EQ(library::check_res(fixture("hostile/levels.mcool"), "2000"), nullptr);  // variable-size bins
     // A single-resolution file opens whatever resolution is asked for.
     const auto single = library::check_res(fixture("square.cool"), "5000");
     ASSERT_NE(single, nullptr);

@@ -4,7 +4,7 @@
 
 namespace {
 
-class FakeChromosomes : public library::ChromosomeSource {
+class FakeChromosomes : public cooler::ChromosomeSource {
 public:
     FakeChromosomes(std::vector<std::string> names, std::vector<std::int64_t> sizes)
         : names_(std::move(names)), sizes_(std::move(sizes)) {}

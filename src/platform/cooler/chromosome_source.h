@@ -1,16 +1,17 @@
 #pragma once
-// What the genome helpers need of an opened contact-matrix file: its chromosomes in file order.
+// What the genome helpers need of an opened contact-matrix file: its chromosomes in file order. Declared
+// here, with the reader that implements it, so that the reader depends on nothing above it.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace library {
+namespace cooler {
 
 class ChromosomeSource {
-public:
+  public:
     virtual ~ChromosomeSource() = default;
     virtual std::vector<std::string> chromnames() const = 0;
     virtual std::vector<std::int64_t> chromsizes() const = 0;
 };
 
-}  // namespace library
+}  // namespace cooler
