@@ -3,21 +3,51 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTimer>
+#include <QtConcurrent>
 
 #include "cntlrs/svd_cntlr.h"
 #include "cntlrs/svr_cntlr.h"
 #include "models/svd_model.h"
 #include "models/svr_model.h"
 #include "platform/annotation/gene_database.h"
+#include "platform/install/archive_installer.h"
+#include "platform/install/download_progress.h"
+#include "platform/install/download_source.h"
+#include "platform/install/download_thread.h"
+#include "platform/install/progress_thread.h"
 #include "utilities/library/settings.h"
 #include "views/main_view.h"
 #include "views/svd_view.h"
 #include "views/svr_view.h"
 
-MainCntlr::MainCntlr() = default;
+namespace {
+
+// Shown a moment with the full bar before unpacking starts.
+constexpr int kDownloadDoneMs = 2000;
+
+std::vector<install::Archive> installed_archives() {
+    const auto name = [](const std::string& path) {
+        return QFileInfo(QString::fromStdString(path)).fileName();
+    };
+    return {{name(library::MODEL_FILE_NAME()), name(library::MODEL_FOLDER())},
+            {name(library::GENE_DATABASE_FILE_NAME()), name(library::GENE_DATABASE_FOLDER())}};
+}
+
+QString home_dir() { return QString::fromStdString(library::HOME_DIR()); }
+
+}  // namespace
+
+MainCntlr::MainCntlr() {
+    connect(&installing, &QFutureWatcher<QString>::finished, this, &MainCntlr::finish_installation);
+}
+
+// The workers stop with their owners; an unpacking in progress is let finish so nothing is half-moved.
+MainCntlr::~MainCntlr() { installing.waitForFinished(); }
 
 void MainCntlr::set_dual_mode_model(SvdModel* svd, SvrModel* svr) {
     svd_model = svd;
@@ -48,7 +78,7 @@ void MainCntlr::set_view(MainView* main_view) {
 }
 
 void MainCntlr::launch() {
-    const QString home = QString::fromStdString(library::HOME_DIR());
+    const QString home = home_dir();
     if (!QDir(home).exists()) QDir().mkdir(home);
     annotation::GeneDatabase::set_home(library::HOME_DIR());
     library::HEATMAP_COLOR.insert(library::HEATMAP_COLOR.end(), library::DEFAULT_HEATMAP_COLOR().begin(),
@@ -67,18 +97,95 @@ void MainCntlr::launch() {
     }
 
     view->show();
-    const QDir home_dir(home);
-    if (!home_dir.exists("models") || !home_dir.exists(library::GENE_DATABASE_NAME)) start_first_run_installation();
+    if (!QFileInfo(QString::fromStdString(library::MODEL_FOLDER())).isDir() ||
+        !QFileInfo(QString::fromStdString(library::GENE_DATABASE_FOLDER())).isDir()) {
+        start_first_run_installation();
+    }
 }
 
-void MainCntlr::start_first_run_installation() { view->progress->show(); }
+void MainCntlr::start_first_run_installation() {
+    view->progress->show();
+    pg_thread = std::make_unique<install::ProgressThread>();
+    connect(pg_thread.get(), &install::ProgressThread::trigger, this, &MainCntlr::set_progress_value);
+    pg_thread->start();
+    // The old folders stay until the new ones are unpacked, so a failed download loses nothing.
+    dl_thread = std::make_unique<install::DownloadThread>(home_dir(), install::download_folder(),
+                                                          installed_archives());
+    connect(dl_thread.get(), &install::DownloadThread::total_known, this,
+            [this](qint64 bytes) { download_total = bytes; });
+    connect(dl_thread.get(), &install::DownloadThread::trigger, this, &MainCntlr::close_progress_bar);
+    dl_thread->start();
+}
+
+void MainCntlr::set_progress_value(int) {
+    // A tick still queued when the download ended must not pull the full bar back.
+    if (pg_thread->isFinished()) return;
+    dp = install::download_percentage(QDir(home_dir()), installed_archives(), download_total);
+    view->progress->setValue(dp);
+    view->progress->setWindowTitle("Downloading models and gene database...");
+}
+
+void MainCntlr::close_progress_bar(const QString& status) {
+    stop_workers();
+    if (status != install::DownloadThread::success_text) {
+        fail_installation(status);
+        return;
+    }
+    view->progress->setValue(100);
+    view->progress->setWindowTitle("Downloading models and gene database done.");
+    QTimer::singleShot(kDownloadDoneMs, this, &MainCntlr::install_downloads);
+}
+
+void MainCntlr::install_downloads() {
+    view->progress->setWindowTitle("Installing models and gene database...");
+    installing.setFuture(QtConcurrent::run([home = home_dir(), archives = installed_archives()] {
+        try {
+            install::install_archives(home, archives);
+            return QString();
+        } catch (const std::exception& error) {
+            return QString::fromStdString(error.what());
+        }
+    }));
+}
+
+void MainCntlr::finish_installation() {
+    const QString failure = installing.result();
+    if (!failure.isEmpty()) {
+        fail_installation(failure);
+        return;
+    }
+    view->progress->close();
+    view->refresh_message_box("Done!", "Installing models and gene database successfully!", "Message");
+}
+
+void MainCntlr::fail_installation(const QString& reason) {
+    view->progress->setWindowTitle(reason);
+    view->refresh_message_box(
+        "Warning!",
+        QString(
+            "Installing models and gene database failed. %1 Corvex Explorer tries again at its next start.")
+            .arg(reason),
+        "Warning");
+    view->progress->close();
+}
+
+void MainCntlr::stop_workers() {
+    if (pg_thread) pg_thread->stop();
+    // Its report is its last act, so this wait is short once it has reported.
+    if (dl_thread) {
+        dl_thread->requestInterruption();
+        dl_thread->wait();
+    }
+}
 
 void MainCntlr::launch_svd_mode() {
-    open_mode({svd_model, svd_view, svd_cntlr, &svd_mode_status}, {svr_model, svr_view, svr_cntlr, &svr_mode_status});
+    open_mode({svd_model, svd_view, svd_cntlr, &svd_mode_status},
+              {svr_model, svr_view, svr_cntlr, &svr_mode_status});
 }
 
 void MainCntlr::launch_svr_mode() {
-    open_mode({svr_model, svr_view, svr_cntlr, &svr_mode_status}, {svd_model, svd_view, svd_cntlr, &svd_mode_status});
+    open_mode({svr_model, svr_view, svr_cntlr, &svr_mode_status},
+              {svd_model, svd_view, svd_cntlr, &svd_mode_status});
 }
 
 void MainCntlr::open_mode(const Mode& target, const Mode& other) {

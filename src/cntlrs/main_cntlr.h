@@ -1,8 +1,10 @@
 #pragma once
 // The shell: wires the nine main objects, prepares the shared state at start and moves the user
 // between the entrance window and the two mode windows.
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class AbsCntlr;
 class AbsModel;
@@ -15,11 +17,16 @@ class SvdView;
 class SvrCntlr;
 class SvrModel;
 class SvrView;
+namespace install {
+class DownloadThread;
+class ProgressThread;
+}  // namespace install
 
 class MainCntlr : public QObject {
     Q_OBJECT
-public:
+  public:
     MainCntlr();
+    ~MainCntlr() override;
 
     void set_dual_mode_model(SvdModel* svd_model, SvrModel* svr_model);
     void set_dual_mode_view(SvdView* svd_view, SvrView* svr_view);
@@ -31,7 +38,14 @@ public:
     QString svd_mode_status = "Off";
     QString svr_mode_status = "Off";
 
-private:
+  public slots:
+    // One tick of the installation: shows the share of the archives downloaded so far.
+    void set_progress_value(int value);
+    // The download worker's report: its success text starts the unpacking, anything else is the reason
+    // it failed.
+    void close_progress_bar(const QString& status);
+
+  private:
     struct Mode {
         AbsModel* model;
         AbsView* view;
@@ -45,6 +59,12 @@ private:
     void open_mode(const Mode& target, const Mode& other);
     // Downloads and unpacks the models and the gene database when either is missing.
     void start_first_run_installation();
+    // Unpacks the downloaded archives off the GUI thread.
+    void install_downloads();
+    void finish_installation();
+    // Reports why the installation failed; the next start tries again since a folder is still missing.
+    void fail_installation(const QString& reason);
+    void stop_workers();
 
     MainModel* model = nullptr;
     MainView* view = nullptr;
@@ -54,4 +74,11 @@ private:
     SvrModel* svr_model = nullptr;
     SvrView* svr_view = nullptr;
     SvrCntlr* svr_cntlr = nullptr;
+
+    std::unique_ptr<install::ProgressThread> pg_thread;
+    std::unique_ptr<install::DownloadThread> dl_thread;
+    int dp = 0;
+    qint64 download_total = 0;
+    // The reason unpacking failed, empty when it succeeded.
+    QFutureWatcher<QString> installing;
 };

@@ -10,13 +10,18 @@
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 
 #include "cntlrs/svd_cntlr.h"
 #include "cntlrs/svr_cntlr.h"
 #include "models/main_model.h"
 #include "models/svd_model.h"
 #include "models/svr_model.h"
+#include "support/file_tree.h"
+#include "support/loopback_http_server.h"
 #include "support/scripted_modals.h"
+#include "support/zip_writer.h"
 #include "utilities/library/settings.h"
 #include "views/main_view.h"
 #include "views/svd_view.h"
@@ -27,7 +32,7 @@ namespace {
 // Counts the files each mode is asked to open, without reading them.
 template <typename Base>
 class CountingCntlr : public Base {
-public:
+  public:
     void check_cooler_file(const std::string& path) override {
         opened.push_back(path);
         Base::check_cooler_file(path);
@@ -36,11 +41,14 @@ public:
 };
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(source.isValid());
         saved_home = qgetenv("HOME");
         qputenv("HOME", home.path().toUtf8());
+        // Installations started here fetch from the test's own folder, empty unless a test fills it.
+        use_source(QUrl::fromLocalFile(source.path()));
         library::set_application_dir(CORVEX_SOURCE_DIR);
         library::HEATMAP_COLOR.clear();
         shell.set_dual_mode_model(&svd_model, &svr_model);
@@ -49,9 +57,14 @@ protected:
         shell.set_model(&main_model);
         shell.set_view(&main_view);
     }
-    void TearDown() override { qputenv("HOME", saved_home); }
+    void TearDown() override {
+        qputenv("HOME", saved_home);
+        qunsetenv("CORVEX_DOWNLOAD_URL");
+    }
+    static void use_source(const QUrl& folder) { qputenv("CORVEX_DOWNLOAD_URL", folder.toString().toUtf8()); }
 
     QTemporaryDir home;
+    QTemporaryDir source;
     QByteArray saved_home;
     ScriptedModals modals;
     MainModel main_model;
@@ -93,6 +106,137 @@ TEST_F(ShellTest, NoInstallationWhenModelsAndGenesArePresent) {
     shell.launch();
     EXPECT_FALSE(main_view.progress->isVisible());
 }
+
+// First runs against archives made here: models with a "__MACOSX" folder as macOS packers add it.
+class FirstRunTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        QObject::connect(main_view.progress, &QWidget::windowTitleChanged,
+                         [this](const QString& title) { titles << title; });
+        QObject::connect(main_view.progress, &QProgressBar::valueChanged,
+                         [this](int value) { values << value; });
+        ZipWriter(source.filePath("models.zip"))
+            .file("models/corvex/low/CNN-weights.1.h5", std::string(200000, 'w'))
+            .file("__MACOSX/models/._CNN-weights.1.h5", "fork")
+            .close();
+        ZipWriter(source.filePath("gene_database.zip"))
+            .file("gene_database/ensembl_97_human.sqlite", "genes")
+            .close();
+    }
+    QString installed() const { return home.filePath("Corvex Explorer"); }
+    QByteArray archive(const QString& name) const { return read_all(source.filePath(name)); }
+    // Runs the installation until it reports; a stuck one fails the test instead of hanging it.
+    void install() {
+        shell.launch();
+        ASSERT_TRUE(main_view.progress->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !modals.messages.empty(); }, 20000));
+        // Anything reported twice would arrive now.
+        QTest::qWait(100);
+    }
+
+    const QStringList installed_tree{
+        "gene_database",     "gene_database/ensembl_97_human.sqlite", "models", "models/corvex",
+        "models/corvex/low", "models/corvex/low/CNN-weights.1.h5"};
+    QStringList titles;
+    QList<int> values;
+};
+
+TEST_F(FirstRunTest, InstallsFromAServerIntoAnEmptyHome) {
+    LoopbackHttpServer server(LoopbackHttpServer::Resources{
+        {"/corvex/explorer/models.zip", {archive("models.zip")}},
+        {"/corvex/explorer/gene_database.zip", {archive("gene_database.zip")}}});
+    use_source(server.url("/corvex/explorer"));
+    install();
+
+    EXPECT_EQ(tree(installed()), installed_tree);
+    EXPECT_EQ(read_all(installed() + "/models/corvex/low/CNN-weights.1.h5"), QByteArray(200000, 'w'));
+    ASSERT_EQ(modals.messages.size(), 1u);
+    EXPECT_EQ(modals.messages[0].title, "Done!");
+    EXPECT_EQ(modals.messages[0].text, "Installing models and gene database successfully!");
+    EXPECT_EQ(modals.messages[0].icon, QMessageBox::Information);
+    EXPECT_FALSE(main_view.progress->isVisible());
+    EXPECT_TRUE(titles.contains("Downloading models and gene database..."));
+    EXPECT_EQ(titles.mid(titles.indexOf("Downloading models and gene database done.")),
+              (QStringList{"Downloading models and gene database done.",
+                           "Installing models and gene database..."}));
+    ASSERT_FALSE(values.isEmpty());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(values.back(), 100);
+}
+
+TEST_F(FirstRunTest, OnlyTheGeneDatabaseMissingReinstallsBoth) {
+    QDir(home.path()).mkpath("Corvex Explorer/models/stale");
+    write_all(installed() + "/sv_list.txt", "calls");
+    install();
+    EXPECT_EQ(tree(installed()), installed_tree + QStringList{"sv_list.txt"});
+    ASSERT_EQ(modals.messages.size(), 1u);
+    EXPECT_EQ(modals.messages[0].title, "Done!");
+}
+
+struct FailedRun {
+    const char* label;
+    // Prepares the source and returns its address.
+    std::function<QUrl(const QString& source, const LoopbackHttpServer& server)> source;
+    QString reason;  // part of the reported reason
+};
+
+class FailedFirstRunTest : public FirstRunTest, public ::testing::WithParamInterface<FailedRun> {};
+
+// The reason is in the window title and a warning; the user's files and the old models stay, nothing
+// of the download or the archives is left, and the gene database is still missing, so the next start
+// tries again.
+TEST_P(FailedFirstRunTest, ReportsAndLeavesTheHomeAsItWas) {
+    LoopbackHttpServer server(
+        LoopbackHttpServer::Resources{{"/only-models/models.zip", {archive("models.zip")}},
+                                      {"/dropped/models.zip", {archive("models.zip")}},
+                                      {"/dropped/gene_database.zip", {archive("gene_database.zip"), true}}});
+    QDir(home.path()).mkpath("Corvex Explorer/models/old");
+    write_all(installed() + "/sv_list.txt", "calls");
+    use_source(GetParam().source(source.path(), server));
+    install();
+
+    EXPECT_EQ(tree(installed()), (QStringList{"models", "models/old", "sv_list.txt"}));
+    EXPECT_EQ(tree(home.path()).filter("evil"), QStringList());
+    ASSERT_EQ(modals.messages.size(), 1u);
+    EXPECT_EQ(modals.messages[0].title, "Warning!");
+    EXPECT_EQ(modals.messages[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(modals.messages[0].text.contains(GetParam().reason)) << modals.messages[0].text.toStdString();
+    EXPECT_TRUE(main_view.progress->windowTitle().contains(GetParam().reason));
+    EXPECT_FALSE(main_view.progress->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailedFirstRunTest,
+    ::testing::Values(
+        FailedRun{"NotFound",
+                  [](const QString&, const LoopbackHttpServer& server) { return server.url("/only-models"); },
+                  "Not Found"},
+        FailedRun{"DroppedMidBody",
+                  [](const QString&, const LoopbackHttpServer& server) { return server.url("/dropped"); },
+                  "gene_database.zip"},
+        FailedRun{"MissingFolder",
+                  [](const QString& folder, const LoopbackHttpServer&) {
+                      return QUrl::fromLocalFile(folder + "/nowhere");
+                  },
+                  "models.zip"},
+        FailedRun{"ZipSlip",
+                  [](const QString& folder, const LoopbackHttpServer&) {
+                      ZipWriter(folder + "/gene_database.zip")
+                          .file("gene_database/ensembl_97_human.sqlite", "genes")
+                          .file("gene_database/../../../evil.txt", "escaped")
+                          .close();
+                      return QUrl::fromLocalFile(folder);
+                  },
+                  "outside its folder"},
+        FailedRun{"Truncated",
+                  [](const QString& folder, const LoopbackHttpServer&) {
+                      const QString path = folder + "/models.zip";
+                      write_all(path, read_all(path).left(1000));
+                      return QUrl::fromLocalFile(folder);
+                  },
+                  "models.zip cannot be read"}),
+    [](const ::testing::TestParamInfo<FailedRun>& info) { return std::string(info.param.label); });
 
 TEST_F(ShellTest, EntranceWindowIsAFixedSquareThirdOfTheScreen) {
     shell.launch();
