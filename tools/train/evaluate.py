@@ -13,14 +13,13 @@ bins and extra calls.
 import argparse
 import os
 import shutil
-import subprocess
 import tempfile
 import time
 
 import numpy as np
 
 from common import (BANDS, LOOP_DEPTHS, LOOP_RESOLUTIONS, MODELS, ORIENTATIONS, contacts_for_band_depth,
-                    export_loop_windows, loop_half_width, loop_model_name, simulate_hic as sim, tool, write_map)
+                    export_loop_windows, loop_half_width, loop_model_name, run, simulate_hic as sim, tool, write_map)
 import loop_maps
 import sv_data
 
@@ -42,12 +41,33 @@ class ModelHome:
     def __exit__(self, *exc):
         shutil.rmtree(self.root)
 
-    def call_sv(self, cool, c1, s1, e1, c2, s2, e2, cutoff):
-        out = subprocess.run([tool("run_callers"), "sv", cool, c1, s1, e1, c2, s2, e2, "ICE", cutoff, "eval.tsv"],
-                             check=True, capture_output=True, text=True, env=self.env).stdout.splitlines()
+    def call_sv(self, cool, c1, s1, e1, c2, s2, e2, cutoff, bal_type="ICE"):
+        out = run([tool("run_callers"), "sv", cool, c1, s1, e1, c2, s2, e2, bal_type, cutoff, "eval.tsv"],
+                  env=self.env).splitlines()
         calls = [tuple(line.split("\t")) for line in out if line.count("\t") == 5]
         windows, seconds = out[-1].split()[1::2]
         return [(a, b, o, int(p1), int(p2)) for a, b, o, p1, p2, _ in calls], int(windows), float(seconds)
+
+
+def runtime_agreement():
+    """Largest difference between the application's network runtime and PyTorch on the same weight files
+    (a ramp window, as run_callers networks scores it)."""
+    import glob
+
+    import torch
+
+    from train_sv import read_weights
+
+    files = sorted(glob.glob(os.path.join(MODELS, "corvex", "*", "CNN-weights.*.h5")))
+    out = run([tool("run_callers"), "networks", *files]).splitlines()
+    ramp = torch.from_numpy((np.arange(441) % 21 / 20).astype(np.float32))[None, :]
+    worst = 0.0
+    for path, line in zip(files, out):
+        runtime = np.array(line.split(":", 1)[1].split(), dtype=np.float64)
+        with torch.no_grad():
+            reference = torch.sigmoid(read_weights(path)(ramp)).numpy()[0]
+        worst = max(worst, float(np.abs(runtime - reference).max()))
+    return len(files), worst
 
 
 # SV calling ---------------------------------------------------------------------------------------------------
@@ -154,12 +174,13 @@ def gm12878_calls(home, path):
     for c, size in clr.chromsizes.items():
         if clr.extent(c)[1] - clr.extent(c)[0] <= 21:
             continue
-        got, w, s = home.call_sv(path, c, 0, int(size) - 1, c, 0, int(size) - 1, 0.9)
+        # The file has no balancing weights: raw counts, as a user would call it.
+        got, w, s = home.call_sv(path, c, 0, int(size) - 1, c, 0, int(size) - 1, 0.9, "Raw")
         calls += len(got)
         windows += w
         seconds += s
         total += int(size)
-    return {"what": f"GM12878 hg19, {clr.binsize // 1000} kb, every chromosome against itself", "calls": calls,
+    return {"what": f"GM12878 hg19, {clr.binsize // 1000} kb, raw, every chromosome against itself", "calls": calls,
             "gb": total / 1e9, "windows": windows, "seconds": seconds}
 
 
@@ -213,9 +234,8 @@ def loop_calling(work, quick):
             big = loop_maps.balanced(loop_maps.thinned(deepest, depth / LOOP_DEPTHS[-1], rng))
             path = os.path.join(work, "map.bin")
             big.tofile(path)
-            out = subprocess.run([tool("run_callers"), "loops", path, len(big),
-                                  os.path.join(MODELS, "crestova", loop_model_name(res, depth)),
-                                  3_000_000 // res, 1.5, 0.95], check=True, capture_output=True, text=True).stdout
+            out = run([tool("run_callers"), "loops", path, len(big),
+                       os.path.join(MODELS, "crestova", loop_model_name(res, depth)), 3_000_000 // res, 1.5, 0.95])
             called = np.array([list(map(int, line.split())) for line in out.splitlines()]).reshape(-1, 2)
             planted_xy = np.asarray(loops)
             near = lambda a, b: np.abs(a[:, None, :] - b[None, :, :]).max(axis=2) <= 2
@@ -293,9 +313,11 @@ def table(rows, columns):
     return "\n".join(lines)
 
 
-def write_report(out, sv_rows, normal_rows, timing, aucs, calling):
+def write_report(out, agreement, sv_rows, normal_rows, timing, aucs, calling):
     pct = lambda v: f"{100 * v:.0f} %"
-    text = ["# Model evaluation on held-out simulated maps", ""]
+    text = ["# Model evaluation on held-out simulated maps", "",
+            f"The application's network runtime loads all {agreement[0]} weight files; its outputs differ from "
+            f"PyTorch's on the same files by at most {agreement[1]:.1e}.", ""]
     if sv_rows:
         text += ["## SV calling (call_sv)", "", "Regions of ±25 bins around every planted breakpoint plus four "
                  "rearrangement-free regions per map; a call is right when both positions are within 2 bins of a "
@@ -342,6 +364,7 @@ def main():
     parts = args.parts.split(",")
     os.makedirs(args.out, exist_ok=True)
     started = time.time()
+    agreement = runtime_agreement()
     with tempfile.TemporaryDirectory() as work, ModelHome() as home:
         sv_rows = evaluate_sv(home, work, args.quick) if "sv" in parts else []
         normal_rows = normal_genome_calls(home, work) if "normal" in parts else []
@@ -351,7 +374,7 @@ def main():
         aucs, curves = evaluate_loops(work, args.quick) if "loops" in parts else ([], {})
         calling = loop_calling(work, args.quick) if "calling" in parts else []
     plots(args.out, sv_rows, curves)
-    write_report(args.out, sv_rows, normal_rows, timing, aucs, calling)
+    write_report(args.out, agreement, sv_rows, normal_rows, timing, aucs, calling)
     print(f"evaluation took {time.time() - started:.0f} s; report in {args.out}/report.md")
 
 

@@ -17,7 +17,7 @@ LOCAL_FRACTION = 0.7  # share of a bin's intra-chromosomal contacts within a few
 def loop_expected(res, n, rng):
     """Expected contacts of one chromosome of n bins, the planted loops (bin pairs x < y) and the bias."""
     chromsizes = {"chrS": n * res}
-    landscape = sim.Landscape(chromsizes, rng, domain_bp=(max(150_000, 12 * res), max(1_000_000, 60 * res)))
+    landscape = sim.Landscape(chromsizes, rng, domain_bp=(max(100_000, 12 * res), max(600_000, 40 * res)))
     expected = sim.realistic_expected(chromsizes, res, sim.reference_genome(chromsizes), landscape,
                                       alpha=rng.uniform(0.8, 1.2), tad_boost=rng.uniform(0.3, 1.2),
                                       compartment=rng.uniform(0.1, 0.4), loop_strength=rng.uniform(3, 8))

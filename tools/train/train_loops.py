@@ -21,7 +21,8 @@ MAX_DISTANCE = 3_000_000  # the loop-calling default
 PARAMS = {"objective": "binary:logistic", "max_depth": 4, "eta": 0.15, "subsample": 0.8,
           "colsample_bytree": 0.5, "tree_method": "hist", "nthread": 1, "eval_metric": "auc"}
 ROUNDS = 80
-NEGATIVES_PER_MAP = 6000
+NEGATIVES_PER_MAP = 4000
+MIN_LOOP_PIXELS = 60
 
 
 def depth_features(maps, res, depth, rng, scratch):
@@ -60,10 +61,14 @@ def main():
         for res in LOOP_RESOLUTIONS:
             rng = np.random.default_rng(args.seed * 100 + res)
             maps = simulate_maps(res, args.maps, args.bins, rng)
-            for depth in LOOP_DEPTHS:
+            for k, depth in enumerate(LOOP_DEPTHS):
                 x, y = depth_features(maps, res, depth, rng, os.path.join(tmp, "map"))
-                if (y == 1).sum() == 0:
-                    raise RuntimeError(f"no loop candidate at {depth:.0f} contacts and {res} bp")
+                # So shallow that hardly a loop pixel stands out: learn from the next depths as well.
+                for deeper in LOOP_DEPTHS[k + 1:]:
+                    if (y == 1).sum() >= MIN_LOOP_PIXELS:
+                        break
+                    more_x, more_y = depth_features(maps, res, deeper, rng, os.path.join(tmp, "map"))
+                    x, y = np.concatenate([x, more_x]), np.concatenate([y, more_y])
                 booster = xgb.train({**PARAMS, "seed": args.seed,
                                      "scale_pos_weight": float((y == 0).sum() / max(1, (y == 1).sum()))},
                                     xgb.DMatrix(x, label=y), ROUNDS)

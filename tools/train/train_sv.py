@@ -67,6 +67,18 @@ def write_weights(path, net):
             group.create_dataset(names[1], data=bias.astype(np.float32))
 
 
+def read_weights(path):
+    """A network with the weights of a file written by write_weights."""
+    net = SvNet()
+    with h5py.File(path) as f:
+        for name in ("conv_1", "conv_2", "fc_1", "fc_2"):
+            kernel, bias = (np.asarray(f[name][f"{name}/{part}:0"]) for part in ("kernel", "bias"))
+            layer = getattr(net, name)
+            layer.weight.data = torch.from_numpy(kernel.transpose(3, 2, 0, 1) if kernel.ndim == 4 else kernel.T)
+            layer.bias.data = torch.from_numpy(bias)
+    return net.eval()
+
+
 def augmented(x, y):
     xt = x.reshape(-1, 21, 21).transpose(0, 2, 1).reshape(-1, 441)
     return np.concatenate([x, xt]), np.concatenate([y, y[:, TRANSPOSED_LABELS]])
