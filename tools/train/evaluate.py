@@ -23,7 +23,7 @@ from common import (BANDS, LOOP_DEPTHS, LOOP_RESOLUTIONS, MODELS, ORIENTATIONS, 
 import loop_maps
 import sv_data
 
-CUTOFFS = [0.9, 0.99, 0.999, 0.9999]
+CUTOFFS = [0.9, 0.999]
 REGION_BINS = 25  # half-size of the region called around a breakpoint
 HELD_OUT_KINDS = ["duplication", "deletion", "inversion", "duplication", "inversion", "deletion"]
 
@@ -121,6 +121,30 @@ def sv_regions(truth, chromsizes, res, rng):
     return sorted(regions)
 
 
+def window_curves(work):
+    """Window-level scores of the networks on held-out windows (simulated as in training, other seeds):
+    min(largest orientation probability, 1 - largest negative probability), which is above 0.9 exactly
+    when the network votes."""
+    import glob
+
+    import torch
+
+    from train_sv import read_weights
+
+    curves = {}
+    for res in (10000, 50000):
+        data = sv_data.genome_windows(90210 + res, res, 600, 1, os.path.join(work, "windows"))
+        for k, (band, _, _) in enumerate(BANDS):
+            mine = data["band"] == k
+            x, y = torch.from_numpy(data["x"][mine]), (data["y"][mine, :4].max(axis=1) > 0).astype(int)
+            for path in sorted(glob.glob(os.path.join(MODELS, "corvex", band, "CNN-weights.*.h5"))):
+                with torch.no_grad():
+                    p = torch.sigmoid(read_weights(path)(x)).numpy()
+                score = np.minimum(p[:, :4].max(axis=1), 1 - p[:, 4:].max(axis=1))
+                curves.setdefault((band, res), []).append((y, score))
+    return curves
+
+
 def evaluate_sv(home, work, quick):
     rows = []
     for res in (10000, 50000):
@@ -155,13 +179,13 @@ def normal_genome_calls(home, work):
         cool = os.path.join(work, f"normal_{res}.cool")
         write_map(cool, chromsizes, res, counts)
         calls, windows, seconds = 0, 0, 0.0
-        for c, size in list(chromsizes.items())[:2]:
+        for c, size in list(chromsizes.items())[:1]:
             got, w, s = home.call_sv(cool, c, 0, size - 1, c, 0, size - 1, 0.9)
             calls += len(got)
             windows += w
             seconds += s
-        gb = 2 * 700 * res / 1e9
-        rows.append({"what": f"simulated, {res // 1000} kb, band {BANDS[k][0]}, 2 chromosomes", "calls": calls,
+        gb = 700 * res / 1e9
+        rows.append({"what": f"simulated, {res // 1000} kb, band {BANDS[k][0]}, one chromosome against itself", "calls": calls,
                      "gb": gb, "windows": windows, "seconds": seconds})
     return rows
 
@@ -269,7 +293,7 @@ def roc_points(y, p):
     return np.concatenate([[0], fp]), np.concatenate([[0], tp]), np.concatenate([[1], precision])
 
 
-def plots(out, sv_rows, curves):
+def plots(out, sv_rows, curves, window_curves):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
@@ -287,6 +311,22 @@ def plots(out, sv_rows, curves):
         ax.legend(fontsize=8)
     fig.tight_layout()
     fig.savefig(os.path.join(out, "sv_precision_recall.png"), dpi=90)
+    plt.close(fig)
+
+    fig, axes = plt.subplots(2, 2, figsize=(11, 9))
+    for col, res in enumerate((10000, 50000)):
+        for band, _, _ in BANDS:
+            for y, score in window_curves.get((band, res), []):
+                fp, tp, precision = roc_points(y, score)
+                axes[0][col].plot(fp, tp, lw=0.8, label=f"{band} (AUC {roc_auc(y, score):.3f})")
+                axes[1][col].plot(tp, precision, lw=0.8, label=band)
+        axes[0][col].set(xlabel="false positive rate", ylabel="true positive rate", xscale="log", xlim=(1e-3, 1),
+                         title=f"SV networks, held-out windows, {res // 1000} kb: ROC")
+        axes[1][col].set(xlabel="recall", ylabel="precision", title=f"SV networks, {res // 1000} kb: precision-recall")
+        axes[0][col].legend(fontsize=7)
+        axes[1][col].legend(fontsize=7)
+    fig.tight_layout()
+    fig.savefig(os.path.join(out, "sv_windows_roc_pr.png"), dpi=90)
     plt.close(fig)
 
     for res in LOOP_RESOLUTIONS:
@@ -313,11 +353,23 @@ def table(rows, columns):
     return "\n".join(lines)
 
 
-def write_report(out, agreement, sv_rows, normal_rows, timing, aucs, calling):
+def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, calling):
     pct = lambda v: f"{100 * v:.0f} %"
     text = ["# Model evaluation on held-out simulated maps", "",
             f"The application's network runtime loads all {agreement[0]} weight files; its outputs differ from "
             f"PyTorch's on the same files by at most {agreement[1]:.1e}.", ""]
+    if windows:
+        rows = [{"band": band, "res": res, "y": y, "s": score} for (band, res), scored in windows.items()
+                for y, score in scored]
+        text += ["## SV networks on held-out windows", "", "Windows at breakpoints against the negatives of "
+                 "training (diagonal, TAD corners, loops, compartments, empty bins, 3-8 bins off a breakpoint); "
+                 "a window is called when the network votes (score above 0.9).", "",
+                 table(rows, [("band", lambda r: r["band"]), ("resolution", lambda r: f"{r['res'] // 1000} kb"),
+                              ("breakpoint windows", lambda r: str(int(r["y"].sum()))),
+                              ("others", lambda r: str(int((r["y"] == 0).sum()))),
+                              ("ROC AUC", lambda r: f"{roc_auc(r['y'], r['s']):.3f}"),
+                              ("voted at breakpoints", lambda r: pct((r["s"][r["y"] == 1] > 0.9).mean())),
+                              ("voted elsewhere", lambda r: f"{100 * (r['s'][r['y'] == 0] > 0.9).mean():.2f} %")]), ""]
     if sv_rows:
         text += ["## SV calling (call_sv)", "", "Regions of ±25 bins around every planted breakpoint plus four "
                  "rearrangement-free regions per map; a call is right when both positions are within 2 bins of a "
@@ -359,13 +411,14 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--quick", action="store_true", help="one cut-off, a few depths")
     parser.add_argument("--gm12878", help="a real .cool file to count calls on")
-    parser.add_argument("--parts", default="sv,normal,timing,loops,calling")
+    parser.add_argument("--parts", default="windows,sv,normal,timing,loops,calling")
     args = parser.parse_args()
     parts = args.parts.split(",")
     os.makedirs(args.out, exist_ok=True)
     started = time.time()
     agreement = runtime_agreement()
     with tempfile.TemporaryDirectory() as work, ModelHome() as home:
+        windows = window_curves(work) if "windows" in parts else {}
         sv_rows = evaluate_sv(home, work, args.quick) if "sv" in parts else []
         normal_rows = normal_genome_calls(home, work) if "normal" in parts else []
         if args.gm12878 and "normal" in parts:
@@ -373,8 +426,8 @@ def main():
         timing = timing_10mb(home, work) if "timing" in parts else None
         aucs, curves = evaluate_loops(work, args.quick) if "loops" in parts else ([], {})
         calling = loop_calling(work, args.quick) if "calling" in parts else []
-    plots(args.out, sv_rows, curves)
-    write_report(args.out, agreement, sv_rows, normal_rows, timing, aucs, calling)
+    plots(args.out, sv_rows, curves, windows)
+    write_report(args.out, agreement, windows, sv_rows, normal_rows, timing, aucs, calling)
     print(f"evaluation took {time.time() - started:.0f} s; report in {args.out}/report.md")
 
 
