@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 XVFB_SCREEN ?= 1600x1000x24
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench models clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -31,6 +31,13 @@ bench:
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release > /dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@bash bench/run-all.sh $(BUILD_DIR)
+
+# Retrains the SV networks and loop classifiers under models/ from scratch (about two hours on two cores).
+models:
+	@bash tools/install-deps.sh --with-training
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target export_windows run_callers
+	@BUILD_DIR=$(abspath $(BUILD_DIR)) bash tools/train/make_models.sh
 
 clean:
 	rm -rf $(BUILD_DIR)

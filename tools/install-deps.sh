@@ -15,8 +15,17 @@ reference_packages=(
   python3-cooler python3-h5py python3-numpy python3-scipy python3-sklearn python3-pybigwig python3-matplotlib
 )
 
+# What `make models` needs to simulate maps and train the SV networks and loop classifiers.
+training_packages=(python3-torch python3-xgboost "${reference_packages[@]}")
+
 wanted=("${build_packages[@]}")
-if [ "${1:-}" = "--with-references" ]; then wanted+=("${reference_packages[@]}"); fi
+for option in "$@"; do
+  case "$option" in
+    --with-references) wanted+=("${reference_packages[@]}") ;;
+    --with-training) wanted+=("${training_packages[@]}") ;;
+    *) echo "Unknown option: $option (known: --with-references, --with-training)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for pkg in "${wanted[@]}"; do

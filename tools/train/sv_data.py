@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+"""Training windows for the SV networks: simulated genomes with rearrangements of every kind and strand pair,
+drawn at one depth per band, written as Cooler files and cut into network inputs by the SV caller's own code
+(export_windows).
+
+  sv_data.py OUT.npz --seed S --genomes G [--resolutions 10000,50000] [--bins 600] [--draws 1]
+
+Window labels (six outputs, as the network's): 0-3 the orientations "++", "+-", "-+", "--" of the breakpoints
+at the window's centre bin pair (several may hold: an inversion or a balanced translocation puts two there);
+4 a window on one chromosome with no breakpoint within 2 bins of its centre; 5 the same between two
+chromosomes. Windows 1 or 2 bins off a breakpoint are ambiguous and left out. Negatives are drawn where a
+naive detector is fooled: the diagonal, TAD corners and their loops, compartments far from the diagonal,
+bins next to empty bins, windows 3-8 bins off a breakpoint, plus random pairs.
+"""
+import argparse
+import os
+import tempfile
+
+import numpy as np
+
+from common import BANDS, ORIENTATIONS, contacts_for_band_depth, export_sv_windows, simulate_hic as sim, write_map
+
+KINDS = ["deletion", "duplication", "inversion", "deletion", "duplication", "inversion", "deletion", "inversion"]
+
+
+def random_genome(chromsizes, binsize, rng, kinds=KINDS, translocations=2):
+    """A sample genome with the given rearrangements at random, non-overlapping places; breakpoints anywhere
+    within a bin."""
+    names = list(chromsizes)
+    genome = sim.reference_genome(chromsizes)
+    used = {name: [] for name in names}
+
+    def place(chrom, length):
+        for _ in range(1000):
+            start = int(rng.integers(15 * binsize, chromsizes[chrom] - length - 15 * binsize))
+            if all(start + length + 25 * binsize < a or b + 25 * binsize < start for a, b in used[chrom]):
+                used[chrom].append((start, start + length))
+                return start
+        raise RuntimeError("no room for another rearrangement")
+
+    spread = rng.permutation(names)  # each chromosome takes its share of the rearrangements
+    for k, kind in enumerate(kinds):
+        chrom = spread[k % len(names)]
+        length = int(rng.integers(12, 100) * binsize + rng.integers(binsize))
+        start = place(chrom, length)
+        apply = {"deletion": sim.apply_deletion, "duplication": sim.apply_tandem_duplication,
+                 "inversion": sim.apply_inversion}[kind]
+        genome = apply(genome, chrom, start, start + length)
+    # Last, as they may reverse a chromosome arm, which the other rearrangements do not expect.
+    order = list(rng.permutation(names))
+    for k in range(translocations):
+        c1, c2 = sorted(order[2 * k:2 * k + 2], key=names.index)
+        p1, p2 = place(c1, 0), place(c2, 0)
+        s1, s2 = rng.choice(["+", "-"], 2)
+        genome = sim.apply_oriented_translocation(genome, c1, p1, s1, c2, p2, s2)
+    return genome
+
+
+def chrom_offsets(chromsizes, binsize):
+    bins = sim.chrom_bins_of(chromsizes, binsize)
+    return dict(zip(bins, np.concatenate([[0], np.cumsum(list(bins.values()))[:-1]]))), bins
+
+
+def breakpoint_labels(genome, chromsizes, binsize):
+    """{(chrom1, chrom2): {(i, j): four-orientation label}} at the breakpoints' bins."""
+    labels = {}
+    for (c1, p1), (c2, p2), orientation in sim.junctions(genome, list(chromsizes)):
+        key = (p1 // binsize, p2 // binsize)
+        label = labels.setdefault((c1, c2), {}).setdefault(key, np.zeros(4, np.float32))
+        label[ORIENTATIONS.index(orientation)] = 1
+    return labels
+
+
+def negative_pairs(rng, n, intra, breakpoints, corners, empty, count):
+    """Window centres that fool a naive detector, none within 2 bins of a breakpoint."""
+    lo, hi = 10, n - 11
+    picks = []
+
+    def add(i, j):
+        i, j = int(i), int(j)
+        if lo <= i <= hi and lo <= j <= hi and all(max(abs(i - a), abs(j - b)) > 2 for a, b in breakpoints):
+            picks.append((i, j))
+
+    for _ in range(count):
+        kind = rng.integers(7 if intra else 3)
+        i = rng.integers(lo, hi + 1)
+        if kind == 0:  # random pair
+            add(i, rng.integers(lo, hi + 1))
+        elif kind == 1 and breakpoints:  # a few bins off a breakpoint
+            a, b = breakpoints[rng.integers(len(breakpoints))]
+            off = rng.integers(3, 9, 2) * rng.choice([-1, 1], 2)
+            add(a + off[0], b + off[1])
+        elif kind == 2 and len(empty):  # next to an empty bin
+            e = empty[rng.integers(len(empty))] + rng.choice([-3, -2, -1, 1, 2, 3])
+            add(e, rng.integers(lo, hi + 1) if not intra else e + rng.integers(-40, 41))
+        elif kind == 3:  # on and near the diagonal
+            add(i, i + rng.integers(-3, 4))
+        elif kind == 4 and len(corners):  # TAD corners and their loops
+            a, b = corners[rng.integers(len(corners))]
+            add(a + rng.integers(-2, 3), b + rng.integers(-2, 3))
+        elif kind == 5:  # compartments, TAD edges a little off the diagonal
+            add(i, i + rng.integers(4, 60) * rng.choice([-1, 1]))
+        else:  # far from the diagonal: compartment checkerboard
+            add(i, i + rng.integers(60, 400) * rng.choice([-1, 1]))
+    return picks
+
+
+def genome_windows(seed, binsize, bins, draws, scratch):
+    rng = np.random.default_rng(seed)
+    names = [f"chr{k}" for k in range(1, 5)]
+    chromsizes = {name: bins * binsize for name in names}
+    genome = random_genome(chromsizes, binsize, rng)
+    landscape = sim.Landscape(chromsizes, rng, domain_bp=(int(15 * binsize), int(80 * binsize)))
+    alpha = rng.uniform(0.8, 1.3)
+    expected = sim.realistic_expected(chromsizes, binsize, genome, landscape, alpha,
+                                      tad_boost=rng.uniform(0.3, 1.5), compartment=rng.uniform(0.1, 0.4),
+                                      loop_strength=rng.uniform(2, 8), background=rng.uniform(5e-4, 3e-3))
+    labels = breakpoint_labels(genome, chromsizes, binsize)
+    offsets, nbins = chrom_offsets(chromsizes, binsize)
+    corners = {name: [(int(e[d] // binsize), int(e[d + 1] // binsize) - 1) for d in range(len(e) - 1)]
+               for name, e in landscape.domains.items()}
+    pairs_of = [(a, a) for a in names] + [(a, b) for k, a in enumerate(names) for b in names[k + 1:]]
+    out = {"x": [], "y": [], "band": [], "res": []}
+    for band_index, (band, low, high) in enumerate(BANDS):
+        for _ in range(draws):
+            depth = float(np.exp(rng.uniform(np.log(low), np.log(high))))
+            bias = sim.coverage_bias(len(expected), rng)
+            counts = sim.overdispersed_counts(expected * np.outer(bias, bias),
+                                              contacts_for_band_depth(depth, len(expected)), rng,
+                                              rng.uniform(5, 30))
+            cool = scratch + ".cool"
+            write_map(cool, chromsizes, binsize, counts)
+            for c1, c2 in pairs_of:
+                here = labels.get((c1, c2), {})
+                if c1 != c2 and not here and rng.random() < 0.6:
+                    continue
+                breakpoints = list(here)
+                empty = np.flatnonzero(bias[offsets[c1]:offsets[c1] + nbins[c1]] == 0)
+                negatives = negative_pairs(rng, bins, c1 == c2, breakpoints, corners[c1] if c1 == c2 else [],
+                                           empty, 40 if c1 == c2 else 15)
+                pairs = breakpoints + negatives
+                if not pairs:
+                    continue
+                windows = export_sv_windows(cool, c1, c2, pairs, scratch)
+                y = np.zeros((len(pairs), 6), np.float32)
+                for k, key in enumerate(breakpoints):
+                    y[k, :4] = here[key]
+                y[len(breakpoints):, 4 if c1 == c2 else 5] = 1
+                keep = ~np.isnan(windows).any(axis=1)
+                out["x"].append(windows[keep])
+                out["y"].append(y[keep])
+                out["band"].append(np.full(keep.sum(), band_index, np.int8))
+                out["res"].append(np.full(keep.sum(), binsize, np.int32))
+    return {k: np.concatenate(v) for k, v in out.items()}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("out")
+    parser.add_argument("--seed", type=int, required=True)
+    parser.add_argument("--genomes", type=int, required=True)
+    parser.add_argument("--resolutions", default="10000,50000")
+    parser.add_argument("--bins", type=int, default=600)
+    parser.add_argument("--draws", type=int, default=1)
+    args = parser.parse_args()
+    parts = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for res in map(int, args.resolutions.split(",")):
+            for g in range(args.genomes):
+                parts.append(genome_windows(args.seed * 1000 + g + res, res, args.bins, args.draws,
+                                            os.path.join(tmp, "map")))
+    data = {k: np.concatenate([p[k] for p in parts]) for k in parts[0]}
+    np.savez_compressed(args.out, **data)
+    print(f"{len(data['x'])} windows, {int(data['y'][:, :4].max(axis=1).sum())} at breakpoints")
+
+
+if __name__ == "__main__":
+    main()

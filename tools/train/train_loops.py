@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""Trains the loop classifiers: for each resolution, a few simulated maps (loop_maps.py) drawn at the deepest
+depth and thinned to each of the 27 depths; feature rows by the loop caller's own code (export_windows);
+one XGBoost classifier per depth and resolution, written to models/crestova/ under the name the model store
+looks up.
+
+  train_loops.py [--maps 3] [--bins 1200] [--seed 7]
+"""
+import argparse
+import os
+import tempfile
+import time
+
+import numpy as np
+import xgboost as xgb
+
+from common import LOOP_DEPTHS, LOOP_RESOLUTIONS, MODELS, export_loop_windows, loop_half_width, loop_model_name
+import loop_maps
+
+MAX_DISTANCE = 3_000_000  # the loop-calling default
+PARAMS = {"objective": "binary:logistic", "max_depth": 4, "eta": 0.15, "subsample": 0.8,
+          "colsample_bytree": 0.5, "tree_method": "hist", "nthread": 1, "eval_metric": "auc"}
+ROUNDS = 80
+NEGATIVES_PER_MAP = 4000
+MIN_LOOP_PIXELS = 60
+
+
+def depth_features(maps, res, depth, rng, scratch):
+    w = loop_half_width(res)
+    xs, ys = [], []
+    for counts, loops in maps:
+        big = loop_maps.balanced(loop_maps.thinned(counts, depth / LOOP_DEPTHS[-1], rng))
+        xy, features = export_loop_windows(big, w, min(MAX_DISTANCE // res, len(big)), scratch)
+        labels = loop_maps.loop_labels(xy, loops)
+        pos = np.flatnonzero(labels == 1)
+        neg = np.flatnonzero(labels == 0)
+        neg = rng.choice(neg, min(len(neg), NEGATIVES_PER_MAP), replace=False)
+        keep = np.concatenate([pos, neg])
+        xs.append(features[keep])
+        ys.append(labels[keep])
+    return np.concatenate(xs), np.concatenate(ys)
+
+
+def simulate_maps(res, count, bins, rng):
+    maps = []
+    for _ in range(count):
+        expected, loops, bias = loop_maps.loop_expected(res, bins, rng)
+        maps.append((loop_maps.deepest_counts(expected, bias, res, LOOP_DEPTHS[-1], rng), loops))
+    return maps
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--maps", type=int, default=3)
+    parser.add_argument("--bins", type=int, default=1200)
+    parser.add_argument("--seed", type=int, default=7)
+    args = parser.parse_args()
+    started = time.time()
+    os.makedirs(os.path.join(MODELS, "crestova"), exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        for res in LOOP_RESOLUTIONS:
+            rng = np.random.default_rng(args.seed * 100 + res)
+            maps = simulate_maps(res, args.maps, args.bins, rng)
+            for k, depth in enumerate(LOOP_DEPTHS):
+                x, y = depth_features(maps, res, depth, rng, os.path.join(tmp, "map"))
+                # So shallow that hardly a loop pixel stands out: learn from the next depths as well.
+                for deeper in LOOP_DEPTHS[k + 1:]:
+                    if (y == 1).sum() >= MIN_LOOP_PIXELS:
+                        break
+                    more_x, more_y = depth_features(maps, res, deeper, rng, os.path.join(tmp, "map"))
+                    x, y = np.concatenate([x, more_x]), np.concatenate([y, more_y])
+                booster = xgb.train({**PARAMS, "seed": args.seed,
+                                     "scale_pos_weight": float((y == 0).sum() / max(1, (y == 1).sum()))},
+                                    xgb.DMatrix(x, label=y), ROUNDS)
+                name = loop_model_name(res, depth)
+                booster.save_model(os.path.join(MODELS, "crestova", name))
+                print(f"{name}: {int((y == 1).sum())} loop pixels, {int((y == 0).sum())} others", flush=True)
+    print(f"loop classifiers trained in {time.time() - started:.0f} s")
+
+
+if __name__ == "__main__":
+    main()
