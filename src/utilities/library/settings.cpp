@@ -32,10 +32,6 @@ std::string MODEL_FOLDER() { return HOME_DIR() + "/models"; }
 std::string MODEL_FILE_NAME() { return HOME_DIR() + "/models.zip"; }
 std::string GENE_DATABASE_FOLDER() { return HOME_DIR() + "/" + GENE_DATABASE_NAME; }
 std::string GENE_DATABASE_FILE_NAME() { return HOME_DIR() + "/" + GENE_DATABASE_NAME + ".zip"; }
-std::string MODEL_URL() { return std::string(DOWNLOAD_SERVER) + "/corvex/explorer/models.zip"; }
-std::string GENE_DATABASE_URL() {
-    return std::string(DOWNLOAD_SERVER) + "/corvex/explorer/" + GENE_DATABASE_NAME + ".zip";
-}
 
 const std::string& DEFAULT_DIR() {
     static const std::string dir = std::filesystem::current_path().string();

@@ -33,10 +33,6 @@ std::string RESOURCES_DIR();
 void set_application_dir(const std::string& dir);
 
 inline constexpr const char* GENE_DATABASE_NAME = "gene_database";
-inline constexpr const char* DOWNLOAD_SERVER = "https://downloads.corvex-explorer.org";
-std::string MODEL_URL();
-std::string GENE_DATABASE_URL();
-inline constexpr std::int64_t DOWNLOAD_TOTAL_SIZE = 5373321913;
 
 // Defaults.
 inline constexpr const char* DEFAULT_GENOME = "hg38";
