@@ -22,3 +22,6 @@ run "$build/bench/cooler_bench" "$build/bench-data"
   --chromsizes chr1:20000000,chr2:20000000 --binsize 10000 --contacts 200000000 \
   --deletion chr1:8000000-8500000 --translocation chr1:12000000,chr2:6000000
 run "$build/bench/sv_bench" "$build/sv_bench_deep.cool"
+# Discovery figures: SvdCanvas::plot to PNG beside python3-cooler + matplotlib (per block and one read).
+run /usr/bin/python3 "$here/discovery_reference.py" "$build/bench-data"
+run "$build/bench/discovery_bench" "$build/bench-data"

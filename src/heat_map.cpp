@@ -12,9 +12,13 @@ void fill_once(std::vector<T>& target, const std::vector<T>& values, const char*
 
 }  // namespace
 
-void HeatMap::set_big(const numeric::Matrix& big) {
+void HeatMap::set_big(const numeric::Matrix& big) { set_big(std::make_shared<const numeric::Matrix>(big)); }
+
+void HeatMap::set_big(numeric::Matrix&& big) { set_big(std::make_shared<const numeric::Matrix>(std::move(big))); }
+
+void HeatMap::set_big(std::shared_ptr<const numeric::Matrix> big) {
     if (big_) throw std::invalid_argument("The heat map is not empty.");
-    big_ = big;
+    big_ = std::move(big);
 }
 
 void HeatMap::set_x_ticks(const std::vector<double>& ticks) { fill_once(x_ticks_, ticks, "The x ticks is not empty."); }

@@ -1,5 +1,6 @@
 #pragma once
 // A contact matrix with its axis ticks and labels; every value is set once and cleared before reuse.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,12 +9,15 @@
 
 class HeatMap {
 public:
-    bool is_empty() const { return !big_.has_value(); }
+    bool is_empty() const { return big_ == nullptr; }
     // A copy: changing it leaves the record untouched.
-    std::optional<numeric::Matrix> get_big() const { return big_; }
+    std::optional<numeric::Matrix> get_big() const { return big_ ? std::optional(*big_) : std::nullopt; }
     // The stored matrix without copying, for drawing; empty records give nullptr.
-    const numeric::Matrix* big() const { return big_ ? &*big_ : nullptr; }
+    const numeric::Matrix* big() const { return big_.get(); }
     void set_big(const numeric::Matrix& big);
+    void set_big(numeric::Matrix&& big);
+    // Shares a matrix that is never changed, such as a cached whole-genome map, instead of copying it.
+    void set_big(std::shared_ptr<const numeric::Matrix> big);
 
     std::vector<double>& get_x_ticks() { return x_ticks_; }
     std::vector<double>& get_y_ticks() { return y_ticks_; }
@@ -34,7 +38,7 @@ public:
     void clear();
 
 private:
-    std::optional<numeric::Matrix> big_;
+    std::shared_ptr<const numeric::Matrix> big_;
     std::vector<double> x_ticks_;
     std::vector<double> y_ticks_;
     std::vector<std::string> x_label_;

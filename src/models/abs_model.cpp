@@ -15,10 +15,10 @@ const Gene* AbsModel::get_gene_by_pos(double, double, double) const {
 
 namespace {
 
-void fill_heat_map(HeatMap& map, const numeric::Matrix& big, const std::vector<double>& x_ticks,
-                   const std::vector<double>& y_ticks, const std::vector<std::string>& x_label,
-                   const std::vector<std::string>& y_label) {
-    map.set_big(big);
+template <class Big>
+void fill_heat_map(HeatMap& map, Big&& big, const std::vector<double>& x_ticks, const std::vector<double>& y_ticks,
+                   const std::vector<std::string>& x_label, const std::vector<std::string>& y_label) {
+    map.set_big(std::forward<Big>(big));
     map.set_x_ticks(x_ticks);
     map.set_y_ticks(y_ticks);
     map.set_x_label(x_label);
@@ -31,6 +31,12 @@ void AbsModel::set_heatmap1(const numeric::Matrix& big, const std::vector<double
                             const std::vector<double>& y_ticks, const std::vector<std::string>& x_label,
                             const std::vector<std::string>& y_label) {
     fill_heat_map(_heatmap1, big, x_ticks, y_ticks, x_label, y_label);
+}
+
+void AbsModel::set_heatmap1(std::shared_ptr<const numeric::Matrix> big, const std::vector<double>& x_ticks,
+                            const std::vector<double>& y_ticks, const std::vector<std::string>& x_label,
+                            const std::vector<std::string>& y_label) {
+    fill_heat_map(_heatmap1, std::move(big), x_ticks, y_ticks, x_label, y_label);
 }
 
 void AbsModel::set_heatmap2(const numeric::Matrix& big, const std::vector<double>& x_ticks,

@@ -59,6 +59,10 @@ public:
     void set_heatmap1(const numeric::Matrix& big, const std::vector<double>& x_ticks,
                       const std::vector<double>& y_ticks, const std::vector<std::string>& x_label,
                       const std::vector<std::string>& y_label);
+    // The same without copying the matrix: it is shared and must never change.
+    void set_heatmap1(std::shared_ptr<const numeric::Matrix> big, const std::vector<double>& x_ticks,
+                      const std::vector<double>& y_ticks, const std::vector<std::string>& x_label,
+                      const std::vector<std::string>& y_label);
     bool heatmap2_is_empty() const { return _heatmap2.is_empty(); }
     HeatMap& get_heatmap2() { return _heatmap2; }
     const HeatMap& get_heatmap2() const { return _heatmap2; }

@@ -116,8 +116,9 @@ std::pair<double, double> AbsCanvas::_color_range(const AbsModel& model, int le_
     return {le_sc / scale, ri_sc / scale};
 }
 
-void AbsCanvas::_add_color_bar(plot::Figure& figure, const plot::ColorMap& map, double vmin, double vmax) {
-    plot::Axes& bar = figure.addColorBar({0.1, 0.8, 0.025, 0.125}, map, vmin, vmax);
+void AbsCanvas::_add_color_bar(plot::Figure& figure, const plot::ColorMap& map, double vmin, double vmax,
+                               const plot::Position& position) {
+    plot::Axes& bar = figure.addColorBar(position, map, vmin, vmax);
     bar.yTicks().label.size = kColorBarLabelSize;
 }
 

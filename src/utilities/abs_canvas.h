@@ -90,8 +90,9 @@ class AbsCanvas {
     static std::shared_ptr<plot::Figure> _new_figure(int dpi);
     static plot::ColorMap _interaction_map();
     static std::pair<double, double> _color_range(const AbsModel& model, int le_sc, int ri_sc);
-    // The triangle view's small vertical colour bar with its two ticks.
-    static void _add_color_bar(plot::Figure& figure, const plot::ColorMap& map, double vmin, double vmax);
+    // A small vertical colour bar with its two ticks, by default where the triangle view has it.
+    static void _add_color_bar(plot::Figure& figure, const plot::ColorMap& map, double vmin, double vmax,
+                               const plot::Position& position = {0.1, 0.8, 0.025, 0.125});
     // Colour names of COLOR_LIST and LOOP_COLOR (CSS keywords, any case) or "#RRGGBB".
     static QColor _color_of(const std::string& name);
 

@@ -72,14 +72,15 @@ int SvdCanvas::_get_matrix(SvdModel& model, const std::pair<std::string, std::st
     };
     const std::string region1 = region(loci[0], loci[1]);
     const std::string region2 = _tri_mode ? region1 : region(loci[2], loci[3]);
-    const numeric::Matrix matrix = clr->fetch(chrom.first + region1, chrom.second + region2, balance.column);
+    auto matrix = std::make_shared<const numeric::Matrix>(
+        clr->fetch(chrom.first + region1, chrom.second + region2, balance.column));
 
     std::vector<double>& counts = model.get_count_list();
     counts.clear();
-    append_positive(matrix, balance.column.empty() ? 1.0 : kBalancedScale, counts);
+    append_positive(*matrix, balance.column.empty() ? 1.0 : kBalancedScale, counts);
     const int perc = chrom.first == chrom.second ? _perc[0] : _perc[1];
-    _height = static_cast<int>(matrix.rows());
-    _len1 = static_cast<int>(matrix.cols());
+    _height = static_cast<int>(matrix->rows());
+    _len1 = static_cast<int>(matrix->cols());
 
     model.set_chr1(chrom.first);
     model.set_chr2(chrom.second);
@@ -113,7 +114,8 @@ int SvdCanvas::_cal_whole_genome(SvdModel& model, const std::string& file_name,
     model.set_loci3(loci[2]);
     model.set_loci4(loci[3]);
     const Labels labels = _get_whole_genome_label(model, map.offsets);
-    model.set_heatmap1(map.matrix, labels.x_ticks, labels.y_ticks, labels.x_label, labels.y_label);
+    // The cache keeps its entries for the whole run, so the model may share the entry without owning it.
+    model.set_heatmap1(std::shared_ptr<const numeric::Matrix>(std::shared_ptr<void>(), &map.matrix), labels.x_ticks, labels.y_ticks, labels.x_label, labels.y_label);
     return 0;
 }
 

@@ -46,6 +46,9 @@ class SvdCanvas : public AbsCanvas {
 
     std::unique_ptr<HeatMapCanvas> _generate_fig(SvdModel& model, int le_sc, int ri_sc, int bins, double rotation);
     void _set_ticks(const SvdModel& model, plot::Axes& ax, double rotation) const;
+    // The square view's colour bar, right of the map's top corner when the figure has room there.
+    static void _add_side_color_bar(plot::Figure& figure, const plot::Axes& ax, const plot::ColorMap& map,
+                                    double vmin, double vmax);
 
     // The x region of the annotations: chr1 from loci1/loci2 (triangle) or loci3/loci4 (square).
     struct XRegion {

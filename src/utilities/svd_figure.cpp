@@ -1,5 +1,6 @@
 // The Discovery heat map: square image or 45° triangle, colour range, frame and ticks.
 #include <QStringList>
+#include <algorithm>
 
 #include "models/svd_model.h"
 #include "utilities/library/settings.h"
@@ -12,6 +13,17 @@ constexpr double kTickLabelSize = 5;
 constexpr double kTickWidth = 0.5;
 constexpr double kFrameWidth = 0.5;
 constexpr std::int64_t kCoarsestLoopRes = 1000000;
+// The side colour bar: its size, its gap to the map, and the room its labels need, as figure fractions.
+constexpr double kSideBarWidth = 0.02;
+constexpr double kSideBarHeight = 0.15;
+constexpr double kSideBarGap = 0.02;
+constexpr double kSideBarLabelRoom = 0.07;
+
+// The end tick of a region lies up to half a bin past the image and would not be drawn: keep it on the edge.
+std::vector<double> onto_image(std::vector<double> ticks, int cells) {
+    for (double& t : ticks) t = std::clamp(t, -0.5, cells - 0.5);
+    return ticks;
+}
 
 QStringList to_qt(const std::vector<std::string>& labels) {
     QStringList list;
@@ -63,6 +75,7 @@ std::unique_ptr<HeatMapCanvas> SvdCanvas::_generate_fig(SvdModel& model, int le_
         spine.width = kFrameWidth;
     }
     _set_ticks(model, ax, rotation);
+    if (!_tri_mode) _add_side_color_bar(*figure, ax, map, vmin, vmax);
 
     model.set_figure1(figure);
     return std::make_unique<HeatMapCanvas>(figure);
@@ -76,7 +89,8 @@ void SvdCanvas::_set_ticks(const SvdModel& model, plot::Axes& ax, double rotatio
         ticks->label.bold = true;
     }
     ax.xTicks().label.rotation = rotation;
-    ax.setXTicks(heatmap.get_x_ticks(), to_qt(heatmap.get_x_label()));
+    ax.setXTicks(_tri_mode ? heatmap.get_x_ticks() : onto_image(heatmap.get_x_ticks(), _len1),
+                 to_qt(heatmap.get_x_label()));
 
     const std::string& chr1 = model.get_chr1();
     const bool symmetric_view = chr1 == model.get_chr2() && !same_ignoring_case(chr1, "ALL") &&
@@ -86,5 +100,15 @@ void SvdCanvas::_set_ticks(const SvdModel& model, plot::Axes& ax, double rotatio
         return;
     }
     ax.yTicks().label.rotation = 90 - 2 * rotation;
-    ax.setYTicks(heatmap.get_y_ticks(), to_qt(heatmap.get_y_label()));
+    ax.setYTicks(onto_image(heatmap.get_y_ticks(), _height), to_qt(heatmap.get_y_label()));
+}
+
+void SvdCanvas::_add_side_color_bar(plot::Figure& figure, const plot::Axes& ax, const plot::ColorMap& map,
+                                    double vmin, double vmax) {
+    const QRectF box = ax.transform().box();
+    const QSize size = figure.pixelSize();
+    const double right = box.right() / size.width();
+    if (right + kSideBarGap + kSideBarWidth + kSideBarLabelRoom > 1.0) return;
+    const double top = 1.0 - box.top() / size.height();
+    _add_color_bar(figure, map, vmin, vmax, {right + kSideBarGap, top - kSideBarHeight, kSideBarWidth, kSideBarHeight});
 }

@@ -1,5 +1,8 @@
 #include "utilities/whole_genome_map.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "utilities/library/canvas_files.h"
 #include "utilities/library/genome.h"
 #include "utilities/library/settings.h"
@@ -13,23 +16,26 @@ numeric::Matrix assemble(const cooler::Cooler& clr, const std::vector<std::strin
                          const std::vector<std::int64_t>& offsets, const std::string& column,
                          std::vector<double>& values) {
     const std::int64_t n = offsets.back();
-    numeric::Matrix matrix = numeric::Matrix::Zero(n, n);
+    // Every element belongs to exactly one block, so the matrix needs no zeroing first.
+    numeric::Matrix matrix(n, n);
+    const auto place = [&](const numeric::Matrix& block, std::size_t i, std::size_t j) {
+        if (block.rows() != offsets[i + 1] - offsets[i] || block.cols() != offsets[j + 1] - offsets[j])
+            throw std::runtime_error("The bins of " + clr.address() + " do not match its chromosome sizes.");
+        matrix.block(offsets[i], offsets[j], block.rows(), block.cols()) = block;
+    };
     const double scale = column.empty() ? 1.0 : kBalancedScale;
     for (std::size_t i = 0; i < chroms.size(); ++i) {
-        const std::int64_t row = offsets[i];
         const numeric::Matrix intra = clr.fetch(chroms[i], chroms[i], column);
-        matrix.block(row, row, intra.rows(), intra.cols()) = intra;
+        place(intra, i, i);
         append_positive(intra, scale, values);
         // Later blocks of the same rows come from the rows the reader has just read.
         for (std::size_t j = i + 1; j < chroms.size(); ++j) {
-            const std::int64_t col = offsets[j];
             const numeric::Matrix upper = clr.fetch(chroms[i], chroms[j], column);
-            matrix.block(row, col, upper.rows(), upper.cols()) = upper;
+            place(upper, i, j);
             if (clr.symmetric_upper()) {
-                matrix.block(col, row, upper.cols(), upper.rows()) = upper.transpose();
+                matrix.block(offsets[j], offsets[i], upper.cols(), upper.rows()) = upper.transpose();
             } else {
-                const numeric::Matrix lower = clr.fetch(chroms[j], chroms[i], column);
-                matrix.block(col, row, lower.rows(), lower.cols()) = lower;
+                place(clr.fetch(chroms[j], chroms[i], column), j, i);
             }
         }
     }
@@ -61,6 +67,10 @@ WholeGenomeMap whole_genome_map(const cooler::Cooler& clr, const std::string& ke
 void append_positive(const numeric::Matrix& matrix, double scale, std::vector<double>& values) {
     const double* data = matrix.data();
     const std::size_t size = static_cast<std::size_t>(matrix.size());
+    // Counted first: a million values pushed one by one spend more time growing the list than comparing.
+    const auto positive = static_cast<std::size_t>(std::count_if(data, data + size, [](double v) { return v > 0; }));
+    if (values.capacity() < values.size() + positive)
+        values.reserve(std::max(values.size() + positive, 2 * values.capacity()));
     for (std::size_t k = 0; k < size; ++k) {
         if (data[k] > 0) values.push_back(data[k] * scale);
     }
