@@ -74,7 +74,13 @@ class Cooler final : public ChromosomeSource {
     // count × w_i × w_j with the bins column `balance` (NaN where a weight is NaN).
     numeric::Matrix fetch(const std::string& region1, const std::string& region2,
                           const std::string& balance = "") const;
-    // The same pixels as triplets, only those stored (or mirrored), ordered by row and then column.
+    // Dense matrix of the regions against each other, the bins of each region after those of the one before:
+    // the whole-genome map when the regions are the chromosomes. The regions must follow one another in the
+    // file's bin order without overlapping. Each stored pixel is read once, whatever the storage, where
+    // fetching the blocks one by one reads rows again for every block they meet.
+    numeric::Matrix fetch_regions(const std::vector<std::string>& regions,
+                                  const std::string& balance = "") const;
+    // The same pixels as fetch, as triplets: only those stored (or mirrored), ordered by row and then column.
     std::vector<Triplet> fetch_sparse(const std::string& region1, const std::string& region2,
                                       const std::string& balance = "") const;
 

@@ -141,14 +141,21 @@ void PixelTable::for_each_strip(std::int64_t first_row, std::int64_t last_row,
     }
     const auto offset = [this](std::int64_t row) { return bin1_offset_[static_cast<std::size_t>(row)]; };
     if (offset(last_row) - offset(first_row) <= strip_pixels_) {
-        kept_.reset();
-        kept_ = read(first_row, last_row);
+        // The kept strip's buffers take the new rows: most requests need no new memory.
+        try {
+            read(first_row, last_row, kept_ ? *kept_ : kept_.emplace());
+        } catch (...) {
+            kept_.reset();
+            throw;
+        }
         visit(*kept_);
         return;
     }
+    PixelStrip piece;
     for (std::int64_t row = first_row; row < last_row;) {
         const std::int64_t end = run_end(row, last_row, strip_pixels_);
-        visit(read(row, end));
+        read(row, end, piece);
+        visit(piece);
         row = end;
     }
 }
@@ -178,16 +185,18 @@ bool PixelTable::visit_in_parallel(std::int64_t first_row, std::int64_t last_row
     return !pipeline.failed();
 }
 
-PixelStrip PixelTable::read(std::int64_t first_row, std::int64_t last_row) const {
+void PixelTable::read(std::int64_t first_row, std::int64_t last_row, PixelStrip& strip) const {
     const hdf5::File file(path_);
-    PixelStrip strip;
     strip.first_row = first_row;
     strip.last_row = last_row;
     strip.first_pixel = bin1_offset_[static_cast<std::size_t>(first_row)];
     const std::int64_t count = bin1_offset_[static_cast<std::size_t>(last_row)] - strip.first_pixel;
     const auto allocate = [count](auto& column) {
-        column.reserve(static_cast<std::size_t>(count));
-        detail::advise_huge_pages(column.data(), column.capacity() * sizeof(column.front()));
+        if (column.capacity() < static_cast<std::size_t>(count)) {
+            column.clear();  // nothing to copy into the larger buffer
+            column.reserve(static_cast<std::size_t>(count));
+            detail::advise_huge_pages(column.data(), column.capacity() * sizeof(column.front()));
+        }
         column.resize(static_cast<std::size_t>(count));
     };
     allocate(strip.columns);
@@ -195,15 +204,16 @@ PixelStrip PixelTable::read(std::int64_t first_row, std::int64_t last_row) const
     hdf5::ColumnReader(file, pixels_ + "/bin2_id").read(strip.first_pixel, count, strip.columns.data());
     hdf5::ColumnReader(file, pixels_ + "/count").read(strip.first_pixel, count, strip.values.data());
     check_order(strip);
-    return strip;
 }
 
 double PixelTable::count_sum() const {
     double sum = 0;
     const std::int64_t rows = static_cast<std::int64_t>(bin1_offset_.size()) - 1;
+    PixelStrip piece;
     for (std::int64_t row = 0; row < rows;) {
         const std::int64_t end = run_end(row, rows, strip_pixels_);
-        for (const double value : read(row, end).values) sum += value;
+        read(row, end, piece);
+        for (const double value : piece.values) sum += value;
         row = end;
     }
     return sum;

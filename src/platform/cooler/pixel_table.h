@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cooler/buffer.h"
+
 namespace cooler {
 
 // Pixels of the rows [first_row, last_row): row r owns entries [row_begin(r), row_begin(r + 1)).
@@ -13,8 +15,8 @@ struct PixelStrip {
     std::int64_t first_row = 0;
     std::int64_t last_row = 0;
     std::int64_t first_pixel = 0;
-    std::vector<std::int64_t> columns;
-    std::vector<double> values;
+    detail::Buffer<std::int64_t> columns;
+    detail::Buffer<double> values;
 
     // Entries of row r whose column lies in [lo, hi); columns are sorted within a row (check_order).
     std::pair<std::size_t, std::size_t> row_span(const std::vector<std::int64_t>& bin1_offset, std::int64_t r,
@@ -62,7 +64,8 @@ class PixelTable {
     void check_order(const PixelStrip& strip) const;
 
   private:
-    PixelStrip read(std::int64_t first_row, std::int64_t last_row) const;
+    // Reads the rows into `strip`, reusing its buffers.
+    void read(std::int64_t first_row, std::int64_t last_row, PixelStrip& strip) const;
     // The end of the run of rows from `row` (before last_row) holding at most `pixels` pixels; at least one
     // row.
     std::int64_t run_end(std::int64_t row, std::int64_t last_row, std::int64_t pixels) const;
