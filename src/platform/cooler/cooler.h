@@ -4,7 +4,9 @@
 // pixels on demand, only the rows a query needs, each read opening and closing the file. The pixels of the
 // rows read last are kept (up to 64 MB), since callers fetch several blocks of the same rows in a row; a
 // square block whose rows hold few pixels beyond it is decoded straight into the matrix on a few threads
-// instead. Not for concurrent use from several threads.
+// instead. A file is untrusted: tables that contradict each other are refused when it is opened, before
+// anything is sized from them, and pixels out of Cooler order by every read that meets them. Not for
+// concurrent use from several threads.
 #include <cstdint>
 #include <map>
 #include <optional>
