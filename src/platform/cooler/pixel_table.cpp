@@ -128,27 +128,39 @@ std::int64_t PixelTable::run_end(std::int64_t row, std::int64_t last_row, std::i
     return std::max(row + 1, static_cast<std::int64_t>(limit - bin1_offset_.begin()) - 1);
 }
 
+std::list<PixelStrip>::iterator PixelTable::find_kept(std::int64_t first_row, std::int64_t last_row) const {
+    return std::find_if(kept_.begin(), kept_.end(), [&](const PixelStrip& strip) {
+        return strip.first_row <= first_row && last_row <= strip.last_row;
+    });
+}
+
 bool PixelTable::keeps(std::int64_t first_row, std::int64_t last_row) const {
-    return kept_ && kept_->first_row <= first_row && last_row <= kept_->last_row;
+    return find_kept(first_row, last_row) != kept_.end();
 }
 
 void PixelTable::for_each_strip(std::int64_t first_row, std::int64_t last_row,
                                 const std::function<void(const PixelStrip&)>& visit) const {
     if (first_row >= last_row) return;
-    if (keeps(first_row, last_row)) {
-        visit(*kept_);
+    if (const auto kept = find_kept(first_row, last_row); kept != kept_.end()) {
+        kept_.splice(kept_.begin(), kept_, kept);
+        visit(kept_.front());
         return;
     }
     const auto offset = [this](std::int64_t row) { return bin1_offset_[static_cast<std::size_t>(row)]; };
-    if (offset(last_row) - offset(first_row) <= strip_pixels_) {
-        // The kept strip's buffers take the new rows: most requests need no new memory.
-        try {
-            read(first_row, last_row, kept_ ? *kept_ : kept_.emplace());
-        } catch (...) {
-            kept_.reset();
-            throw;
+    const std::int64_t pixels = offset(last_row) - offset(first_row);
+    if (pixels <= strip_pixels_) {
+        // Room is made from the strips used longest ago, whose buffers then take the new rows.
+        std::int64_t kept_pixels = 0;
+        for (const PixelStrip& strip : kept_) kept_pixels += static_cast<std::int64_t>(strip.columns.size());
+        PixelStrip strip;
+        while (!kept_.empty() && kept_pixels + pixels > strip_pixels_) {
+            kept_pixels -= static_cast<std::int64_t>(kept_.back().columns.size());
+            strip = std::move(kept_.back());
+            kept_.pop_back();
         }
-        visit(*kept_);
+        read(first_row, last_row, strip);
+        kept_.push_front(std::move(strip));
+        visit(kept_.front());
         return;
     }
     PixelStrip piece;
