@@ -146,7 +146,7 @@ const unsigned char* ColumnReader::decode_chunk(const RawChunks& raw, std::size_
     const std::size_t bytes = static_cast<std::size_t>(chunk_) * element_size_;
     const unsigned char* data = raw.bytes.data() + raw.begin[k];
     std::size_t size = raw.begin[k + 1] - raw.begin[k];
-    std::vector<unsigned char>* target = &buffers.first_;
+    detail::Buffer<unsigned char>* target = &buffers.first_;
     for (std::size_t i = filters_.size(); i-- > 0;) {
         if (raw.skipped[k] & (1u << i)) continue;
         target->resize(bytes);

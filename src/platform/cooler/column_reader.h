@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/cooler/buffer.h"
 #include "platform/cooler/hdf5_file.h"
 
 struct libdeflate_decompressor;
@@ -27,8 +28,8 @@ class DecodeBuffers {
         void operator()(libdeflate_decompressor* decompressor) const;
     };
     std::unique_ptr<libdeflate_decompressor, FreeDecompressor> inflater_;
-    std::vector<unsigned char> first_;
-    std::vector<unsigned char> second_;
+    detail::Buffer<unsigned char> first_;
+    detail::Buffer<unsigned char> second_;
 };
 
 class ColumnReader {
@@ -42,7 +43,7 @@ class ColumnReader {
     // The stored bytes of a run of chunks and which filters each one skipped.
     struct RawChunks {
         std::int64_t first = 0;  // index of the first chunk in the column
-        std::vector<unsigned char> bytes;
+        detail::Buffer<unsigned char> bytes;
         std::vector<std::size_t> begin;  // chunk first + k occupies [begin[k], begin[k + 1])
         std::vector<std::uint32_t> skipped;
         std::vector<bool> missing;  // HDF5 could not hand the chunk over raw

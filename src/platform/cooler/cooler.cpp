@@ -48,6 +48,15 @@ numeric::Matrix zero_matrix(Eigen::Index rows, Eigen::Index cols) {
     return matrix;
 }
 
+// count × (w_i × w_j), as Cooler's own tools balance a matrix.
+void weigh(numeric::Matrix& matrix, const std::vector<double>& row_weights,
+           const std::vector<double>& col_weights) {
+    for (Eigen::Index r = 0; r < matrix.rows(); ++r)
+        for (Eigen::Index c = 0; c < matrix.cols(); ++c)
+            matrix(r, c) *=
+                row_weights[static_cast<std::size_t>(r)] * col_weights[static_cast<std::size_t>(c)];
+}
+
 // ⌈a / b⌉ for a >= 0 and b > 0, without the overflow of (a + b - 1) / b.
 std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return a / b + (a % b != 0); }
 
@@ -240,12 +249,7 @@ numeric::Matrix Cooler::fetch(const std::string& region1, const std::string& reg
         matrix(r - rows.first, c - cols.first) += value;
     };
     detail::visit_block(pixels_, symmetric_upper_, rows, cols, add, add);
-    if (!balance.empty()) {
-        for (Eigen::Index r = 0; r < matrix.rows(); ++r)
-            for (Eigen::Index c = 0; c < matrix.cols(); ++c)
-                matrix(r, c) *=
-                    row_weights[static_cast<std::size_t>(r)] * col_weights[static_cast<std::size_t>(c)];
-    }
+    if (!balance.empty()) weigh(matrix, row_weights, col_weights);
     return matrix;
 }
 
@@ -274,6 +278,60 @@ numeric::Matrix Cooler::fetch_symmetric(BinRange bins, const std::vector<double>
                                [&](const PixelStrip& strip) { fill.fill_rows(strip); });
         fill.mirror_rows(bins.first, bins.last);
     }
+    return matrix;
+}
+
+numeric::Matrix Cooler::fetch_regions(const std::vector<std::string>& regions,
+                                      const std::string& balance) const {
+    // The matrix index of every bin of the regions; -1 for the bins between them.
+    std::vector<Eigen::Index> index(static_cast<std::size_t>(nbins()), -1);
+    Eigen::Index n = 0;
+    BinRange rows{0, 0};
+    for (const std::string& region : regions) {
+        const BinRange bins = extent(region);
+        if (n > 0 && bins.first < rows.last)
+            throw Error("The region \"" + region + "\" of " + path_ +
+                        " overlaps or comes before the one before it.");
+        if (n == 0) rows.first = bins.first;
+        for (std::int64_t bin = bins.first; bin < bins.last; ++bin)
+            index[static_cast<std::size_t>(bin)] = n++;
+        rows.last = std::max(rows.last, bins.last);
+    }
+    numeric::Matrix matrix = zero_matrix(n, n);
+    // Batches of rows write distinct rows of the matrix, so they may be added on several threads.
+    const auto& offsets = pixels_.bin1_offset();
+    const auto add = [&](const PixelStrip& strip) {
+        for (std::int64_t r = std::max(rows.first, strip.first_row); r < std::min(rows.last, strip.last_row);
+             ++r) {
+            const Eigen::Index i = index[static_cast<std::size_t>(r)];
+            if (i < 0) continue;
+            double* const out = &matrix(i, 0);
+            const auto last =
+                static_cast<std::size_t>(offsets[static_cast<std::size_t>(r) + 1] - strip.first_pixel);
+            for (auto k = static_cast<std::size_t>(offsets[static_cast<std::size_t>(r)] - strip.first_pixel);
+                 k < last; ++k) {
+                const Eigen::Index j = index[static_cast<std::size_t>(strip.columns[k])];
+                if (j >= 0) out[j] += strip.values[k];
+            }
+        }
+    };
+    if (!pixels_.visit_in_parallel(rows.first, rows.last, add)) {
+        matrix.setZero();
+        pixels_.for_each_strip(rows.first, rows.last, add);
+    }
+    std::vector<double> weights;
+    if (!balance.empty()) {
+        const std::vector<double>& all = bin_weights(balance);
+        weights.resize(static_cast<std::size_t>(n));
+        for (std::size_t bin = 0; bin < index.size(); ++bin)
+            if (index[bin] >= 0) weights[static_cast<std::size_t>(index[bin])] = all[bin];
+    }
+    // Symmetric-upper pixels land on or above the diagonal, as the regions follow the file's order.
+    if (symmetric_upper_) {
+        const std::vector<double> unweighted;
+        detail::SymmetricFill(matrix, {0, n}, unweighted, offsets).mirror_rows(0, n);
+    }
+    if (!balance.empty()) weigh(matrix, weights, weights);
     return matrix;
 }
 

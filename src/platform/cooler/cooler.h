@@ -4,7 +4,9 @@
 // pixels on demand, only the rows a query needs, each read opening and closing the file. The pixels of the
 // rows read last are kept (up to 64 MB), since callers fetch several blocks of the same rows in a row; a
 // square block whose rows hold few pixels beyond it is decoded straight into the matrix on a few threads
-// instead. Not for concurrent use from several threads.
+// instead. A file is untrusted: tables that contradict each other are refused when it is opened, before
+// anything is sized from them, and pixels out of Cooler order by every read that meets them. Not for
+// concurrent use from several threads.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -74,7 +76,13 @@ class Cooler final : public ChromosomeSource {
     // count × w_i × w_j with the bins column `balance` (NaN where a weight is NaN).
     numeric::Matrix fetch(const std::string& region1, const std::string& region2,
                           const std::string& balance = "") const;
-    // The same pixels as triplets, only those stored (or mirrored), ordered by row and then column.
+    // Dense matrix of the regions against each other, the bins of each region after those of the one before:
+    // the whole-genome map when the regions are the chromosomes. The regions must follow one another in the
+    // file's bin order without overlapping. Each stored pixel is read once, whatever the storage, where
+    // fetching the blocks one by one reads rows again for every block they meet.
+    numeric::Matrix fetch_regions(const std::vector<std::string>& regions,
+                                  const std::string& balance = "") const;
+    // The same pixels as fetch, as triplets: only those stored (or mirrored), ordered by row and then column.
     std::vector<Triplet> fetch_sparse(const std::string& region1, const std::string& region2,
                                       const std::string& balance = "") const;
 

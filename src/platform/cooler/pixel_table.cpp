@@ -128,27 +128,46 @@ std::int64_t PixelTable::run_end(std::int64_t row, std::int64_t last_row, std::i
     return std::max(row + 1, static_cast<std::int64_t>(limit - bin1_offset_.begin()) - 1);
 }
 
+std::list<PixelStrip>::iterator PixelTable::find_kept(std::int64_t first_row, std::int64_t last_row) const {
+    return std::find_if(kept_.begin(), kept_.end(), [&](const PixelStrip& strip) {
+        return strip.first_row <= first_row && last_row <= strip.last_row;
+    });
+}
+
 bool PixelTable::keeps(std::int64_t first_row, std::int64_t last_row) const {
-    return kept_ && kept_->first_row <= first_row && last_row <= kept_->last_row;
+    return find_kept(first_row, last_row) != kept_.end();
 }
 
 void PixelTable::for_each_strip(std::int64_t first_row, std::int64_t last_row,
                                 const std::function<void(const PixelStrip&)>& visit) const {
     if (first_row >= last_row) return;
-    if (keeps(first_row, last_row)) {
-        visit(*kept_);
+    if (const auto kept = find_kept(first_row, last_row); kept != kept_.end()) {
+        kept_.splice(kept_.begin(), kept_, kept);
+        visit(kept_.front());
         return;
     }
     const auto offset = [this](std::int64_t row) { return bin1_offset_[static_cast<std::size_t>(row)]; };
-    if (offset(last_row) - offset(first_row) <= strip_pixels_) {
-        kept_.reset();
-        kept_ = read(first_row, last_row);
-        visit(*kept_);
+    const std::int64_t pixels = offset(last_row) - offset(first_row);
+    if (pixels <= strip_pixels_) {
+        // Room is made from the strips used longest ago, whose buffers then take the new rows.
+        std::int64_t kept_pixels = 0;
+        for (const PixelStrip& strip : kept_) kept_pixels += static_cast<std::int64_t>(strip.columns.size());
+        PixelStrip strip;
+        while (!kept_.empty() && kept_pixels + pixels > strip_pixels_) {
+            kept_pixels -= static_cast<std::int64_t>(kept_.back().columns.size());
+            strip = std::move(kept_.back());
+            kept_.pop_back();
+        }
+        read(first_row, last_row, strip);
+        kept_.push_front(std::move(strip));
+        visit(kept_.front());
         return;
     }
+    PixelStrip piece;
     for (std::int64_t row = first_row; row < last_row;) {
         const std::int64_t end = run_end(row, last_row, strip_pixels_);
-        visit(read(row, end));
+        read(row, end, piece);
+        visit(piece);
         row = end;
     }
 }
@@ -178,16 +197,18 @@ bool PixelTable::visit_in_parallel(std::int64_t first_row, std::int64_t last_row
     return !pipeline.failed();
 }
 
-PixelStrip PixelTable::read(std::int64_t first_row, std::int64_t last_row) const {
+void PixelTable::read(std::int64_t first_row, std::int64_t last_row, PixelStrip& strip) const {
     const hdf5::File file(path_);
-    PixelStrip strip;
     strip.first_row = first_row;
     strip.last_row = last_row;
     strip.first_pixel = bin1_offset_[static_cast<std::size_t>(first_row)];
     const std::int64_t count = bin1_offset_[static_cast<std::size_t>(last_row)] - strip.first_pixel;
     const auto allocate = [count](auto& column) {
-        column.reserve(static_cast<std::size_t>(count));
-        detail::advise_huge_pages(column.data(), column.capacity() * sizeof(column.front()));
+        if (column.capacity() < static_cast<std::size_t>(count)) {
+            column.clear();  // nothing to copy into the larger buffer
+            column.reserve(static_cast<std::size_t>(count));
+            detail::advise_huge_pages(column.data(), column.capacity() * sizeof(column.front()));
+        }
         column.resize(static_cast<std::size_t>(count));
     };
     allocate(strip.columns);
@@ -195,15 +216,16 @@ PixelStrip PixelTable::read(std::int64_t first_row, std::int64_t last_row) const
     hdf5::ColumnReader(file, pixels_ + "/bin2_id").read(strip.first_pixel, count, strip.columns.data());
     hdf5::ColumnReader(file, pixels_ + "/count").read(strip.first_pixel, count, strip.values.data());
     check_order(strip);
-    return strip;
 }
 
 double PixelTable::count_sum() const {
     double sum = 0;
     const std::int64_t rows = static_cast<std::int64_t>(bin1_offset_.size()) - 1;
+    PixelStrip piece;
     for (std::int64_t row = 0; row < rows;) {
         const std::int64_t end = run_end(row, rows, strip_pixels_);
-        for (const double value : read(row, end).values) sum += value;
+        read(row, end, piece);
+        for (const double value : piece.values) sum += value;
         row = end;
     }
     return sum;

@@ -2,9 +2,11 @@
 // The pixel table of one cooler, read by strips of consecutive rows (bin1) through the bin1 offset index.
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <list>
 #include <string>
 #include <vector>
+
+#include "platform/cooler/buffer.h"
 
 namespace cooler {
 
@@ -13,8 +15,8 @@ struct PixelStrip {
     std::int64_t first_row = 0;
     std::int64_t last_row = 0;
     std::int64_t first_pixel = 0;
-    std::vector<std::int64_t> columns;
-    std::vector<double> values;
+    detail::Buffer<std::int64_t> columns;
+    detail::Buffer<double> values;
 
     // Entries of row r whose column lies in [lo, hi); columns are sorted within a row (check_order).
     std::pair<std::size_t, std::size_t> row_span(const std::vector<std::int64_t>& bin1_offset, std::int64_t r,
@@ -24,7 +26,7 @@ struct PixelStrip {
 class PixelTable {
   public:
     PixelTable() = default;
-    // Largest strip read in one piece and kept between requests (16 bytes a pixel, so at most 64 MB kept).
+    // Largest strip read in one piece, and most pixels kept between requests (16 bytes a pixel: 64 MB).
     static constexpr std::int64_t kStripPixels = std::int64_t{1} << 22;
     // Pixels of a batch visited in parallel: decoded, a megabyte, they stay in a core's cache.
     static constexpr std::int64_t kBatchPixels = std::int64_t{1} << 16;
@@ -37,8 +39,10 @@ class PixelTable {
     std::int64_t nnz() const { return bin1_offset_.back(); }
     const std::vector<std::int64_t>& bin1_offset() const { return bin1_offset_; }
 
-    // Hands the rows [first_row, last_row) to `visit` in one or more strips. A strip that fits in memory is
-    // kept, so the next request for the same rows (the block pairs of one chromosome) reads nothing.
+    // Hands the rows [first_row, last_row) to `visit` in one or more strips. The strips of recent requests
+    // are kept, up to strip_pixels pixels in all, the one used longest ago giving way first: the next request
+    // for the same rows (the block pairs of one chromosome, in either order and either storage) reads
+    // nothing.
     void for_each_strip(std::int64_t first_row, std::int64_t last_row,
                         const std::function<void(const PixelStrip&)>& visit) const;
     // Whether the rows [first_row, last_row) are kept from an earlier request.
@@ -62,7 +66,10 @@ class PixelTable {
     void check_order(const PixelStrip& strip) const;
 
   private:
-    PixelStrip read(std::int64_t first_row, std::int64_t last_row) const;
+    // The kept strip holding the rows [first_row, last_row), or kept_.end().
+    std::list<PixelStrip>::iterator find_kept(std::int64_t first_row, std::int64_t last_row) const;
+    // Reads the rows into `strip`, reusing its buffers.
+    void read(std::int64_t first_row, std::int64_t last_row, PixelStrip& strip) const;
     // The end of the run of rows from `row` (before last_row) holding at most `pixels` pixels; at least one
     // row.
     std::int64_t run_end(std::int64_t row, std::int64_t last_row, std::int64_t pixels) const;
@@ -72,7 +79,7 @@ class PixelTable {
     std::vector<std::int64_t> bin1_offset_{0};
     bool symmetric_upper_ = true;
     std::int64_t strip_pixels_ = kStripPixels;
-    mutable std::optional<PixelStrip> kept_;
+    mutable std::list<PixelStrip> kept_;  // most recently used first
 };
 
 }  // namespace cooler

@@ -123,6 +123,34 @@ TEST(PixelTable, BatchesDecodedInParallelHoldEveryPixelOnce) {
     }
 }
 
+// Blocks fetched as (i, j) then (j, i) read the rows of both chromosomes; both stay kept while they fit, so
+// the next pair reads only its new rows. The rows used longest ago give way first.
+TEST(PixelTable, KeepsTheRowsOfRecentRequestsWithinItsBudget) {
+    const cooler::Cooler& clr = cooler_golden::open("square");
+    const cooler::hdf5::File file(clr.path());
+    const std::vector<std::int64_t> offsets = file.read_integers("/indexes/bin1_offset");
+    const cooler::BinRange chr1 = clr.extent("chr1"), chr2 = clr.extent("chr2");
+    const auto pixels = [&](cooler::BinRange rows) {
+        return offsets[static_cast<std::size_t>(rows.last)] - offsets[static_cast<std::size_t>(rows.first)];
+    };
+    const auto read = [](const cooler::PixelTable& table, cooler::BinRange rows) {
+        table.for_each_strip(rows.first, rows.last, [](const cooler::PixelStrip&) {});
+    };
+    const cooler::PixelTable both(clr.path(), "/pixels", offsets, false, pixels(chr1) + pixels(chr2));
+    read(both, chr1);
+    read(both, chr2);
+    EXPECT_TRUE(both.keeps(chr1.first, chr1.last));
+    EXPECT_TRUE(both.keeps(chr2.first, chr2.last));
+    const cooler::PixelTable one(clr.path(), "/pixels", offsets, false, std::max(pixels(chr1), pixels(chr2)));
+    read(one, chr1);
+    read(one, chr2);
+    EXPECT_FALSE(one.keeps(chr1.first, chr1.last));
+    EXPECT_TRUE(one.keeps(chr2.first, chr2.last));
+    read(one, chr1);
+    EXPECT_TRUE(one.keeps(chr1.first, chr1.last));
+    EXPECT_FALSE(one.keeps(chr2.first, chr2.last));
+}
+
 TEST(PixelTable, ColumnsHdf5MustDecodeAreNotReadInParallel) {
     // layouts.cool stores bin2_id with a checksum filter and counts as uncompressed reals.
     const cooler::PixelTable table = table_of(cooler_golden::open("layouts"));
