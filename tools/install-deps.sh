@@ -15,8 +15,17 @@ reference_packages=(
   python3-cooler python3-h5py python3-numpy python3-scipy python3-sklearn python3-pybigwig python3-matplotlib
 )
 
+# The compiler and runtime of libFuzzer, for `make fuzz` only.
+fuzzing_packages=(clang-14 libclang-rt-14-dev)
+
 wanted=("${build_packages[@]}")
-if [ "${1:-}" = "--with-references" ]; then wanted+=("${reference_packages[@]}"); fi
+for option in "$@"; do
+  case "$option" in
+    --with-references) wanted+=("${reference_packages[@]}") ;;
+    --with-fuzzing) wanted+=("${fuzzing_packages[@]}") ;;
+    *) echo "Unknown option: $option (known: --with-references, --with-fuzzing)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for pkg in "${wanted[@]}"; do
