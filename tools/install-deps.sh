@@ -18,12 +18,16 @@ reference_packages=(
 # What `make models` needs to simulate maps and train the SV networks and loop classifiers.
 training_packages=(python3-torch python3-xgboost "${reference_packages[@]}")
 
+# The compiler and runtime of libFuzzer, for `make fuzz` only.
+fuzzing_packages=(clang-14 libclang-rt-14-dev)
+
 wanted=("${build_packages[@]}")
 for option in "$@"; do
   case "$option" in
     --with-references) wanted+=("${reference_packages[@]}") ;;
     --with-training) wanted+=("${training_packages[@]}") ;;
-    *) echo "Unknown option: $option (known: --with-references, --with-training)" >&2; exit 2 ;;
+    --with-fuzzing) wanted+=("${fuzzing_packages[@]}") ;;
+    *) echo "Unknown option: $option (known: --with-references, --with-training, --with-fuzzing)" >&2; exit 2 ;;
   esac
 done
 

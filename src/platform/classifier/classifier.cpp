@@ -1,10 +1,12 @@
 #include "platform/classifier/classifier.h"
 
 #include <filesystem>
+#include <fstream>
 #include <utility>
 #include <vector>
 
 #include "platform/classifier/error.h"
+#include "platform/classifier/model_check.h"
 
 namespace classifier {
 
@@ -12,6 +14,21 @@ namespace {
 
 constexpr const char* kPlainPrediction =
     R"({"type": 0, "training": false, "iteration_begin": 0, "iteration_end": 0, "strict_shape": false})";
+
+// Far above any model this application trains; keeps a stray huge file from being parsed into memory.
+constexpr std::uintmax_t kMaxModelBytes = 64u << 20;
+
+std::string read_model_text(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxModelBytes)
+        throw Error("The classifier file " + path + " is larger than 64 MiB or cannot be sized.");
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size)))
+        throw Error("The classifier file " + path + " cannot be read.");
+    return text;
+}
 
 }  // namespace
 
@@ -22,8 +39,12 @@ std::shared_ptr<Classifier> Classifier::load(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         throw Error("The classifier file " + path + " does not exist.");
+    const std::string text = read_model_text(path);
+    check_model_structure(text, path);
     Booster booster = make_booster();
-    check_xgboost(XGBoosterLoadModel(booster.get(), path.c_str()), "Cannot read the classifier file " + path);
+    // The checked bytes themselves go to XGBoost, so the file cannot change in between.
+    check_xgboost(XGBoosterLoadModelFromBuffer(booster.get(), text.data(), text.size()),
+                  "Cannot read the classifier file " + path);
     bst_ulong features = 0;
     check_xgboost(XGBoosterGetNumFeature(booster.get(), &features),
                   "Cannot read the classifier file " + path);

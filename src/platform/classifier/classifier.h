@@ -12,7 +12,8 @@ namespace classifier {
 
 class Classifier {
   public:
-    // Throws classifier::Error when the file is missing or is not a model XGBoost can read.
+    // Throws classifier::Error when the file is missing, fails the structure check of model_check.h or is not
+    // a model XGBoost can read.
     static std::shared_ptr<Classifier> load(const std::string& path);
 
     // The number of features each row must have.

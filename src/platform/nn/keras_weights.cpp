@@ -81,7 +81,7 @@ KerasWeightFile::KerasWeightFile(std::string path) : path_(std::move(path)) {
     }
 }
 
-std::vector<WeightArray> KerasWeightFile::layer(const std::string& name) const {
+std::vector<WeightArray> KerasWeightFile::layer(const std::string& name, const ShapeCheck& check_shapes) const {
     if (std::find(layer_names_.begin(), layer_names_.end(), name) == layer_names_.end()) {
         fail("has no layer " + name);
     }
@@ -90,21 +90,28 @@ std::vector<WeightArray> KerasWeightFile::layer(const std::string& name) const {
     if (!group.valid() || !read_name_list(group.get(), "weight_names", weight_names)) {
         fail("lists no weights for layer " + name);
     }
-    std::vector<WeightArray> arrays;
+    std::vector<DatasetHandle> datasets;
+    std::vector<Shape> shapes;
     for (const std::string& weight : weight_names) {
-        const DatasetHandle dataset(H5Dopen2(group.get(), weight.c_str(), H5P_DEFAULT));
+        DatasetHandle dataset(H5Dopen2(group.get(), weight.c_str(), H5P_DEFAULT));
         const DataspaceHandle space(dataset.valid() ? H5Dget_space(dataset.get()) : H5I_INVALID_HID);
         const int rank = space.valid() ? H5Sget_simple_extent_ndims(space.get()) : -1;
         if (rank < 0) fail("has no readable array " + weight + " in layer " + name);
         std::vector<hsize_t> dims(static_cast<std::size_t>(rank));
         H5Sget_simple_extent_dims(space.get(), dims.data(), nullptr);
-        WeightArray array{weight, {dims.begin(), dims.end()}, {}};
+        datasets.push_back(std::move(dataset));
+        shapes.emplace_back(dims.begin(), dims.end());
+    }
+    check_shapes(shapes);
+    std::vector<WeightArray> arrays;
+    for (std::size_t i = 0; i < datasets.size(); ++i) {
+        WeightArray array{weight_names[i], shapes[i], {}};
         std::size_t count = 1;
-        for (const hsize_t d : dims) count *= d;
+        for (const std::int64_t d : shapes[i]) count *= static_cast<std::size_t>(d);
         array.values.resize(count);
-        if (H5Dread(dataset.get(), H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, array.values.data()) <
+        if (H5Dread(datasets[i].get(), H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, array.values.data()) <
             0) {
-            fail("has an array " + weight + " in layer " + name + " that cannot be read as numbers");
+            fail("has an array " + weight_names[i] + " in layer " + name + " that cannot be read as numbers");
         }
         arrays.push_back(std::move(array));
     }

@@ -9,7 +9,7 @@ namespace nn {
 
 namespace {
 
-std::string shape_text(const std::vector<std::int64_t>& shape) {
+std::string shape_text(const Shape& shape) {
     std::string text = "(";
     for (std::size_t i = 0; i < shape.size(); ++i) text += (i ? ", " : "") + std::to_string(shape[i]);
     return text + (shape.size() == 1 ? ",)" : ")");
@@ -29,18 +29,19 @@ SvNetwork::SvNetwork(const KerasWeightFile& file)
 
 SvNetwork::Layer SvNetwork::read_layer(const KerasWeightFile& file, const std::string& name,
                                        const std::vector<std::int64_t>& kernel_shape) {
-    std::vector<WeightArray> arrays = file.layer(name);
-    const std::vector<std::int64_t> bias_shape{kernel_shape.back()};
+    const Shape bias_shape{kernel_shape.back()};
     const auto fail = [&](const std::string& what) {
         throw Error("The weight file " + file.path() + " " + what + " where the network needs a " + name +
                     " kernel of shape " + shape_text(kernel_shape) + " and a bias of shape " +
                     shape_text(bias_shape) + ".");
     };
-    if (arrays.size() != 2) fail("holds " + std::to_string(arrays.size()) + " arrays for layer " + name);
-    if (arrays[0].shape != kernel_shape || arrays[1].shape != bias_shape) {
-        fail("holds arrays of shapes " + shape_text(arrays[0].shape) + " and " + shape_text(arrays[1].shape) +
-             " for layer " + name);
-    }
+    const std::vector<WeightArray> arrays = file.layer(name, [&](const std::vector<Shape>& shapes) {
+        if (shapes.size() != 2) fail("holds " + std::to_string(shapes.size()) + " arrays for layer " + name);
+        if (shapes[0] != kernel_shape || shapes[1] != bias_shape) {
+            fail("holds arrays of shapes " + shape_text(shapes[0]) + " and " + shape_text(shapes[1]) +
+                 " for layer " + name);
+        }
+    });
     const Eigen::Index outputs = kernel_shape.back();
     const Eigen::Index inputs = static_cast<Eigen::Index>(arrays[0].values.size()) / outputs;
     Layer layer;

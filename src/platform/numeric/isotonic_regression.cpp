@@ -101,30 +101,28 @@ IsotonicFit fit_isotonic_non_increasing(std::span<const double> x, std::span<con
     std::ranges::reverse(points.y);
 
     IsotonicFit fit;
-    fit.x_min = points.x.front();
-    fit.x_max = points.x.back();
     // Interior points whose y equals both neighbours change no interpolated value: drop them.
     const std::size_t n = points.x.size();
     for (std::size_t i = 0; i < n; ++i) {
         const bool interior_flat =
             i > 0 && i + 1 < n && points.y[i] == points.y[i - 1] && points.y[i] == points.y[i + 1];
         if (interior_flat) continue;
-        fit.x_thresholds.push_back(points.x[i]);
-        fit.y_thresholds.push_back(points.y[i]);
+        fit.x_thresholds_.push_back(points.x[i]);
+        fit.y_thresholds_.push_back(points.y[i]);
     }
     return fit;
 }
 
 double IsotonicFit::predict(double t) const {
     if (!std::isfinite(t)) throw Error("Isotonic regression predicts only at finite values.");
-    if (y_thresholds.size() == 1) return y_thresholds.front();
-    t = std::clamp(t, x_min, x_max);
+    if (y_thresholds_.size() == 1) return y_thresholds_.front();
+    t = std::clamp(t, x_min(), x_max());
     // NumPy's interp: the segment [x_j, x_j+1) holding t; the last point and exact hits take y_j.
-    const auto upper = std::ranges::upper_bound(x_thresholds, t);
-    const auto j = static_cast<std::size_t>(upper - x_thresholds.begin()) - 1;
-    if (j + 1 == x_thresholds.size() || x_thresholds[j] == t) return y_thresholds[j];
-    const double slope = (y_thresholds[j + 1] - y_thresholds[j]) / (x_thresholds[j + 1] - x_thresholds[j]);
-    return slope * (t - x_thresholds[j]) + y_thresholds[j];
+    const auto upper = std::ranges::upper_bound(x_thresholds_, t);
+    const auto j = static_cast<std::size_t>(upper - x_thresholds_.begin()) - 1;
+    if (j + 1 == x_thresholds_.size() || x_thresholds_[j] == t) return y_thresholds_[j];
+    const double slope = (y_thresholds_[j + 1] - y_thresholds_[j]) / (x_thresholds_[j + 1] - x_thresholds_[j]);
+    return slope * (t - x_thresholds_[j]) + y_thresholds_[j];
 }
 
 std::vector<double> IsotonicFit::predict(std::span<const double> at) const {

@@ -54,6 +54,8 @@ std::vector<std::size_t> select_by_distance(std::span<const double> x, const std
 Index window_half_length(std::optional<double> wlen) {
     if (!wlen) return -1;
     if (!(*wlen > 1.0)) throw Error("The peak window length must be larger than 1.");
+    // The reference converts the rounded length to a 64-bit index and refuses what does not fit.
+    if (!(*wlen < 0x1p63)) throw Error("The peak window length must be below 2^63.");
     return static_cast<Index>(std::ceil(*wlen)) / 2;
 }
 
@@ -120,6 +122,8 @@ PeakWidths peak_widths(std::span<const double> x, std::span<const std::size_t> p
         const auto peak = static_cast<Index>(peaks[p]);
         if (!(i_min <= peak && peak <= i_max && i_max < static_cast<Index>(x.size())))
             throw Error("The prominence data do not fit a peak.");
+        // Below zero the contour line would lie above the peak and the crossing search would leave the signal.
+        if (prominence_data.prominences[p] < 0.0) throw Error("A peak prominence is negative.");
         const double height = x[peak] - prominence_data.prominences[p] * rel_height;
 
         Index i = peak;

@@ -25,7 +25,7 @@ struct PeakProminences {
 
 // Topographic prominence of each peak. With a window length wlen (rounded up to a whole number, then
 // effectively to the next odd one), only samples at most wlen / 2 (rounded down) from the peak are searched.
-// Throws Error for a peak index outside x or a wlen not above 1.
+// Throws Error for a peak index outside x or a wlen not above 1 or not below 2^63.
 PeakProminences peak_prominences(std::span<const double> x, std::span<const std::size_t> peaks,
                                  std::optional<double> wlen = std::nullopt);
 
@@ -37,7 +37,7 @@ struct PeakWidths {
 };
 
 // Widths at rel_height of each peak's prominence (1 measures at the lowest contour line).
-// Throws Error for a negative rel_height or prominence data that do not fit the peaks.
+// Throws Error for a negative rel_height, a negative prominence or prominence data that do not fit the peaks.
 PeakWidths peak_widths(std::span<const double> x, std::span<const std::size_t> peaks, double rel_height,
                        const PeakProminences& prominence_data);
 PeakWidths peak_widths(std::span<const double> x, std::span<const std::size_t> peaks, double rel_height = 0.5,

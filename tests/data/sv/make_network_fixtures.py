@@ -8,6 +8,7 @@ Files written beside this script:
                             texts, "layer_names" split into chunks as Keras does for long lists)
   network_wrong_shape.h5    fc_1 has a kernel of the wrong shape
   network_missing_layer.h5  lists conv_1 only
+  network_huge_kernel.h5    fc_1 declares a (2^20, 2^20) kernel: refused before anything is allocated
   network_reference.json    inputs (by formula, see window_inputs) and outputs of an independent NumPy
                             forward pass in float64
 
@@ -117,6 +118,17 @@ def write_full_model(path, weights):
         f.create_group("optimizer_weights")
 
 
+def write_huge_kernel(path, weights):
+    """fc_1 declares a (2^20, 2^20) kernel (4 TiB of floats) that is never written, so the file stays small."""
+    write_weights_only(path, {k: v for k, v in weights.items() if k != "fc_1"})
+    with h5py.File(path, "a") as f:
+        group = f["fc_1"]
+        names = ["fc_1/kernel:0", "fc_1/bias:0"]
+        group.attrs["weight_names"] = fixed_texts(names)
+        group.create_dataset(names[0], shape=(1 << 20, 1 << 20), dtype="f4", chunks=(256, 256))
+        group.create_dataset(names[1], data=weights["fc_1"][1])
+
+
 def main():
     weights = random_weights()
     write_weights_only(os.path.join(HERE, "network_weights_only.h5"), weights)
@@ -126,6 +138,7 @@ def main():
     wrong["fc_1"] = (weights["fc_1"][0][:, :8].copy(), weights["fc_1"][1][:8].copy())
     write_weights_only(os.path.join(HERE, "network_wrong_shape.h5"), wrong)
     write_weights_only(os.path.join(HERE, "network_missing_layer.h5"), weights, layers=["input_1", "conv_1"])
+    write_huge_kernel(os.path.join(HERE, "network_huge_kernel.h5"), weights)
 
     outputs = forward(window_inputs(N_WINDOWS), weights)
     spread = outputs.std(axis=0)

@@ -31,6 +31,7 @@ TEST_F(ClassifierTest, GivesThePositiveClassProbabilityOfSavedModels) {
         {"logistic", tiny_booster::logistic()},
         {"softprob",
          {{"objective", "multi:softprob"}, {"num_class", "2"}, {"max_depth", "2"}, {"nthread", "1"}}},
+        {"dart", {{"booster", "dart"}, {"objective", "binary:logistic"}, {"max_depth", "2"}, {"nthread", "1"}}},
     };
     numeric::Matrix rows(4, 2);
     rows << 0.05, 3, 0.3, 0, 0.7, 6, 0.95, 1;

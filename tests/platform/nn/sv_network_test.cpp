@@ -57,6 +57,8 @@ TEST(SvNetwork, RefusesFilesThatDoNotFitTheNetwork) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"network_wrong_shape.h5", "(1600, 8)"},
         {"network_missing_layer.h5", "no layer conv_2"},
+        // 4 TiB if it were allocated before the shape is checked.
+        {"network_huge_kernel.h5", "holds arrays of shapes (1048576, 1048576) and (512,) for layer fc_1 where"},
         {"network_reference.json", "cannot be opened as HDF5"},
         {"absent.h5", "cannot be opened as HDF5"},
     };

@@ -20,10 +20,10 @@ TEST(IsotonicRegression, MatchesScikitLearnOnTheGoldenTable) {
             continue;
         }
         const numeric::IsotonicFit fit = numeric::fit_isotonic_non_increasing(x, y);
-        golden::expect_same_reals(c["x_thresholds"].numbers(), fit.x_thresholds);
-        golden::expect_same_reals(c["y_thresholds"].numbers(), fit.y_thresholds);
-        EXPECT_EQ(c["x_min"].number(), fit.x_min);
-        EXPECT_EQ(c["x_max"].number(), fit.x_max);
+        golden::expect_same_reals(c["x_thresholds"].numbers(), fit.x_thresholds());
+        golden::expect_same_reals(c["y_thresholds"].numbers(), fit.y_thresholds());
+        EXPECT_EQ(c["x_min"].number(), fit.x_min());
+        EXPECT_EQ(c["x_max"].number(), fit.x_max());
         golden::expect_same_reals(c["expected"].numbers(), numeric::isotonic_regression(x, y, at));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,32 @@ TEST(PeakWidths, RefusesProminenceDataThatDoNotFitThePeaks) {
                  numeric::Error);
     EXPECT_THROW(numeric::peak_widths(x, peaks, 1.0, numeric::PeakProminences{{3.0}, {0}, {5}}),
                  numeric::Error);
+}
+
+// A negative prominence put the contour line above a peak at the signal's edge, and the crossing search read
+// past the signal; lengths beyond a 64-bit index were an undefined conversion.
+TEST(PeakWidths, RefusesNegativeProminencesAndWindowsBeyondAnIndex) {
+    const std::vector<double> x{3, 1, 0};
+    const std::vector<std::size_t> peaks{0};
+    try {
+        numeric::peak_widths(x, peaks, 1.0, numeric::PeakProminences{{-2.0}, {0}, {0}});
+        ADD_FAILURE() << "accepted";
+    } catch (const numeric::Error& e) {
+        EXPECT_STREQ(e.what(), "A peak prominence is negative.");
+    }
+    const std::vector<double> signal{0, 1, 3, 1, 0};
+    const std::vector<std::size_t> middle{2};
+    for (const double wlen : {HUGE_VAL, 1e300, 0x1p63}) {
+        SCOPED_TRACE(wlen);
+        try {
+            numeric::peak_prominences(signal, middle, wlen);
+            ADD_FAILURE() << "accepted";
+        } catch (const numeric::Error& e) {
+            EXPECT_STREQ(e.what(), "The peak window length must be below 2^63.");
+        }
+    }
+    EXPECT_THROW(numeric::peak_prominences(signal, middle, -HUGE_VAL), numeric::Error);
+    EXPECT_EQ(numeric::peak_prominences(signal, middle, 0x1p62).prominences, std::vector<double>{3.0});
 }
 
 }  // namespace

@@ -48,10 +48,8 @@ TEST(LoopCaller, MatchesTheReferenceStepsOnASimulatedMap) {
         crestova_api::get_window(big, *expected, candidates, loops_golden::integer(w["w"]));
     EXPECT_EQ(loops_golden::pixels(w["kept"]), windows.candidates);
     ASSERT_EQ(static_cast<Eigen::Index>(windows.candidates.size()), windows.features.rows());
-    expect_close(
-        w["row_sums"].numbers(),
-        std::vector<double>(windows.features.rowwise().sum().begin(), windows.features.rowwise().sum().end()),
-        1e-10);
+    const Eigen::VectorXd row_sums = windows.features.rowwise().sum();
+    expect_close(w["row_sums"].numbers(), std::vector<double>(row_sums.begin(), row_sums.end()), 1e-10);
     for (const auto& sample : w["sample"].array()) {
         SCOPED_TRACE("feature row " + std::to_string(loops_golden::integer(sample["row"])));
         expect_close(sample["features"].numbers(),

@@ -1,0 +1,21 @@
+#pragma once
+// For fuzz targets whose parser reads a file: writes the input bytes to one scratch file per process.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fuzz {
+
+inline std::filesystem::path input_file(const std::uint8_t* data, std::size_t size, const std::string& name) {
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("corvex_fuzz_" + std::to_string(::getpid()) + "_" + name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path;
+}
+
+}  // namespace fuzz
