@@ -12,7 +12,9 @@ bins and extra calls.
 """
 import argparse
 import os
+import pickle
 import shutil
+import subprocess
 import tempfile
 import time
 
@@ -198,8 +200,12 @@ def gm12878_calls(home, path):
     for c, size in clr.chromsizes.items():
         if clr.extent(c)[1] - clr.extent(c)[0] <= 21:
             continue
-        # The file has no balancing weights: raw counts, as a user would call it.
-        got, w, s = home.call_sv(path, c, 0, int(size) - 1, c, 0, int(size) - 1, 0.9, "Raw")
+        # The file has no balancing weights: raw counts, as a user would call it. A chromosome without
+        # contacts (chrY of a female cell line) cannot be called and is not counted.
+        try:
+            got, w, s = home.call_sv(path, c, 0, int(size) - 1, c, 0, int(size) - 1, 0.9, "Raw")
+        except subprocess.CalledProcessError:
+            continue
         calls += len(got)
         windows += w
         seconds += s
@@ -411,23 +417,36 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--quick", action="store_true", help="one cut-off, a few depths")
     parser.add_argument("--gm12878", help="a real .cool file to count calls on")
-    parser.add_argument("--parts", default="windows,sv,normal,timing,loops,calling")
+    parser.add_argument("--parts", default="agreement,windows,sv,normal,timing,loops,calling")
     args = parser.parse_args()
     parts = args.parts.split(",")
     os.makedirs(args.out, exist_ok=True)
     started = time.time()
-    agreement = runtime_agreement()
+    saved = os.path.join(args.out, "results.pickle")
+    results = {}
+    if os.path.exists(saved):  # parts measured by an earlier run, kept unless measured again
+        with open(saved, "rb") as f:
+            results = pickle.load(f)
+
+    def measure(part, function):
+        if part in parts:
+            results[part] = function()
+            with open(saved, "wb") as f:
+                pickle.dump(results, f)
+
     with tempfile.TemporaryDirectory() as work, ModelHome() as home:
-        windows = window_curves(work) if "windows" in parts else {}
-        sv_rows = evaluate_sv(home, work, args.quick) if "sv" in parts else []
-        normal_rows = normal_genome_calls(home, work) if "normal" in parts else []
-        if args.gm12878 and "normal" in parts:
-            normal_rows.append(gm12878_calls(home, args.gm12878))
-        timing = timing_10mb(home, work) if "timing" in parts else None
-        aucs, curves = evaluate_loops(work, args.quick) if "loops" in parts else ([], {})
-        calling = loop_calling(work, args.quick) if "calling" in parts else []
-    plots(args.out, sv_rows, curves, windows)
-    write_report(args.out, agreement, windows, sv_rows, normal_rows, timing, aucs, calling)
+        measure("agreement", runtime_agreement)
+        measure("windows", lambda: window_curves(work))
+        measure("sv", lambda: evaluate_sv(home, work, args.quick))
+        measure("normal", lambda: normal_genome_calls(home, work) +
+                ([gm12878_calls(home, args.gm12878)] if args.gm12878 else []))
+        measure("timing", lambda: timing_10mb(home, work))
+        measure("loops", lambda: evaluate_loops(work, args.quick))
+        measure("calling", lambda: loop_calling(work, args.quick))
+    get = lambda part, empty: results.get(part, empty)
+    plots(args.out, get("sv", []), get("loops", ([], {}))[1], get("windows", {}))
+    write_report(args.out, get("agreement", (0, float("nan"))), get("windows", {}), get("sv", []), get("normal", []),
+                 get("timing", None), get("loops", ([], {}))[0], get("calling", []))
     print(f"evaluation took {time.time() - started:.0f} s; report in {args.out}/report.md")
 
 

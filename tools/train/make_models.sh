@@ -14,7 +14,9 @@ rm -rf "$here/../../models/corvex" "$here/../../models/crestova"
 cd "$here"
 py sv_data.py "$TRAIN_WORK/sv_10kb.npz" --seed 1 --genomes 10 --draws 2 --resolutions 10000
 py sv_data.py "$TRAIN_WORK/sv_50kb.npz" --seed 2 --genomes 10 --draws 2 --resolutions 50000
-py train_sv.py "$TRAIN_WORK/sv_10kb.npz" "$TRAIN_WORK/sv_50kb.npz" --tag sim1 --seed 1 --epochs 3 --tune-epochs 1
+py sv_data.py "$TRAIN_WORK/sv_near.npz" --seed 3 --genomes 6 --draws 1 --resolutions 10000,50000 \
+  --near-breakpoints 12
+py train_sv.py "$TRAIN_WORK/sv_10kb.npz" "$TRAIN_WORK/sv_50kb.npz" "$TRAIN_WORK/sv_near.npz" --tag sim1 --seed 1 --epochs 3 --tune-epochs 1
 py train_loops.py --seed 7
 "$BUILD_DIR/tools/run_callers" networks "$here"/../../models/corvex/*/CNN-weights.*.h5 > /dev/null
 echo "Models retrained in $(( ($(date +%s) - started) / 60 )) min $(( ($(date +%s) - started) % 60 )) s."

@@ -105,7 +105,18 @@ def negative_pairs(rng, n, intra, breakpoints, corners, empty, count):
     return picks
 
 
-def genome_windows(seed, binsize, bins, draws, scratch):
+def near_breakpoints(rng, n, breakpoints, per_breakpoint):
+    """Window centres 3-15 bins off each breakpoint: their windows still hold its corner, off centre."""
+    picks = []
+    for a, b in breakpoints:
+        for _ in range(per_breakpoint):
+            i, j = a + rng.integers(-15, 16), b + rng.integers(-15, 16)
+            if 10 <= i < n - 10 and 10 <= j < n - 10 and all(max(abs(i - p), abs(j - q)) > 2 for p, q in breakpoints):
+                picks.append((int(i), int(j)))
+    return picks
+
+
+def genome_windows(seed, binsize, bins, draws, scratch, near=0):
     rng = np.random.default_rng(seed)
     names = [f"chr{k}" for k in range(1, 5)]
     chromsizes = {name: bins * binsize for name in names}
@@ -138,6 +149,7 @@ def genome_windows(seed, binsize, bins, draws, scratch):
                 empty = np.flatnonzero(bias[offsets[c1]:offsets[c1] + nbins[c1]] == 0)
                 negatives = negative_pairs(rng, bins, c1 == c2, breakpoints, corners[c1] if c1 == c2 else [],
                                            empty, 40 if c1 == c2 else 15)
+                negatives += near_breakpoints(rng, bins, breakpoints, near)
                 pairs = breakpoints + negatives
                 if not pairs:
                     continue
@@ -162,13 +174,15 @@ def main():
     parser.add_argument("--resolutions", default="10000,50000")
     parser.add_argument("--bins", type=int, default=600)
     parser.add_argument("--draws", type=int, default=1)
+    parser.add_argument("--near-breakpoints", type=int, default=0,
+                        help="extra negatives 3-15 bins off each breakpoint, per breakpoint and draw")
     args = parser.parse_args()
     parts = []
     with tempfile.TemporaryDirectory() as tmp:
         for res in map(int, args.resolutions.split(",")):
             for g in range(args.genomes):
                 parts.append(genome_windows(args.seed * 1000 + g + res, res, args.bins, args.draws,
-                                            os.path.join(tmp, "map")))
+                                            os.path.join(tmp, "map"), args.near_breakpoints))
     data = {k: np.concatenate([p[k] for p in parts]) for k in parts[0]}
     np.savez_compressed(args.out, **data)
     print(f"{len(data['x'])} windows, {int(data['y'][:, :4].max(axis=1).sum())} at breakpoints")
