@@ -52,6 +52,8 @@ class LineArtist : public Artist {
     LineArtist(QPolygonF points, LineStyle style);
     void draw(QPainter& painter, const DrawContext& context) const override;
     Bounds dataBounds() const override;
+    const QPolygonF& points() const { return points_; }
+    const LineStyle& style() const { return style_; }
 
   private:
     QPolygonF points_;
@@ -64,6 +66,8 @@ class PolygonArtist : public Artist {
     PolygonArtist(QPolygonF points, PatchStyle style);
     void draw(QPainter& painter, const DrawContext& context) const override;
     Bounds dataBounds() const override;
+    const QPolygonF& points() const { return points_; }
+    const PatchStyle& style() const { return style_; }
 
   private:
     QPolygonF points_;
@@ -76,6 +80,8 @@ class MarkerArtist : public Artist {
     MarkerArtist(QPolygonF centres, MarkerStyle style);
     void draw(QPainter& painter, const DrawContext& context) const override;
     Bounds dataBounds() const override;
+    const QPolygonF& centres() const { return centres_; }
+    const MarkerStyle& style() const { return style_; }
 
   private:
     QPolygonF centres_;
@@ -90,6 +96,9 @@ class TextArtist : public Artist {
     LimitRole limitRole() const override { return LimitRole::None; }
     std::optional<QRectF> outsideExtent(const DrawContext& context) const override;
     bool clipped() const override { return false; }
+    const QPointF& position() const { return position_; }
+    const QString& text() const { return text_; }
+    const TextStyle& style() const { return style_; }
 
   private:
     PlacedText place(const DrawContext& context) const;

@@ -95,6 +95,7 @@ class Axes {
                                PatchStyle style = {});
     MarkerArtist& scatter(QPolygonF centres, MarkerStyle style = {});
     TextArtist& text(double x, double y, QString text, TextStyle style = {});
+    const std::vector<std::unique_ptr<Artist>>& artists() const { return artists_; }
     template <class A>
     A& add(std::unique_ptr<A> artist) {
         A& added = *artist;

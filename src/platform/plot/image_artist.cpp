@@ -19,8 +19,10 @@ std::unique_ptr<ImageArtist> ImageArtist::square(const MatrixView& matrix, const
     Bounds extent;
     extent.include(-0.5, -0.5);
     extent.include(matrix.cols - 0.5, matrix.rows - 0.5);
-    return std::make_unique<ImageArtist>(map.colorize(matrix, vmin, vmax),
-                                         QTransform::fromTranslate(-0.5, -0.5), extent);
+    auto image = std::make_unique<ImageArtist>(map.colorize(matrix, vmin, vmax),
+                                               QTransform::fromTranslate(-0.5, -0.5), extent);
+    image->valueRange_ = Limits{vmin, vmax};
+    return image;
 }
 
 std::unique_ptr<ImageArtist> ImageArtist::triangle(const MatrixView& matrix, const ColorMap& map, double vmin,
@@ -36,7 +38,9 @@ std::unique_ptr<ImageArtist> ImageArtist::triangle(const MatrixView& matrix, con
     // the diamond's corners, and the lower triangle falls below y = 0 where the clip removes it.
     const QTransform rotate(0.5, 1.0, 0.5, -1.0, 0.0, 0.0);
     const QPolygonF triangle({QPointF(0.0, 0.0), QPointF(n, 0.0), QPointF(n / 2.0, n)});
-    return std::make_unique<ImageArtist>(map.colorize(matrix, vmin, vmax), rotate, extent, triangle);
+    auto image = std::make_unique<ImageArtist>(map.colorize(matrix, vmin, vmax), rotate, extent, triangle);
+    image->valueRange_ = Limits{vmin, vmax};
+    return image;
 }
 
 void ImageArtist::draw(QPainter& painter, const DrawContext& context) const {

@@ -34,12 +34,15 @@ class ImageArtist : public Artist {
     bool rasterized() const override { return true; }
 
     const QImage& cells() const { return cells_; }
+    // The values mapped to the first and last colour, for images made from a matrix.
+    std::optional<Limits> valueRange() const { return valueRange_; }
 
   private:
     QImage cells_;
     QTransform cellToData_;
     Bounds extent_;
     std::optional<QPolygonF> clip_;
+    std::optional<Limits> valueRange_;
 };
 
 }  // namespace plot

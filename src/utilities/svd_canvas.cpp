@@ -1,0 +1,168 @@
+#include "utilities/svd_canvas.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "models/svd_model.h"
+#include "utilities/library/genome.h"
+#include "utilities/library/resolution.h"
+#include "utilities/whole_genome_map.h"
+#include "views/heat_map_canvas.h"
+
+namespace {
+
+bool is_all(const std::string& bound) { return bound == "all"; }
+
+// A bound in base pairs: "all" is 0 for a start and the chromosome's table length for an end.
+double bound_bp(const std::string& genome, const std::string& chrom, const std::string& bound, bool is_end) {
+    if (!is_all(bound)) return std::stod(bound);
+    return is_end ? static_cast<double>(library::get_chr_len(genome, chrom).value_or(0)) : 0.0;
+}
+
+// Megabases rounded to two decimals, without trailing zeros: 0Mb, 12.5Mb, 248.96Mb.
+std::string megabase_label(double bp) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", bp / 1000000.0);
+    std::string label(text);
+    label.erase(label.find_last_not_of('0') + 1);
+    if (label.back() == '.') label.pop_back();
+    if (label == "-0") label = "0";
+    return label + "Mb";
+}
+
+}  // namespace
+
+SvdCanvas::SvdCanvas() = default;
+SvdCanvas::~SvdCanvas() = default;
+
+SvdCanvas::PlotResult SvdCanvas::plot(SvdModel& model, const std::string& file,
+                                      const std::pair<std::string, std::string>& chrom, const std::string& res,
+                                      const std::array<std::string, 4>& loci, int le_sc, int ri_sc, int max_sc,
+                                      int bins, bool tri, std::pair<bool, bool> hide_parm,
+                                      std::pair<int, int> perc) {
+    _start_plot(perc, tri, hide_parm);
+    const bool whole_genome = chrom.first == "ALL";
+    _open(file, whole_genome ? whole_genome_res(file) : res);
+    if (model.heatmap1_is_empty()) {
+        const std::string file_name = clr->address();
+        const int status = whole_genome ? _cal_whole_genome(model, file_name, loci) : _get_matrix(model, chrom, loci);
+        _store_depth(model);
+        if (status != 0) return status;
+    } else {
+        HeatMap& heatmap = model.get_heatmap1();
+        if (_tri_mode) {
+            heatmap.clear_y_label();
+        } else if (heatmap.get_y_label().empty()) {
+            heatmap.set_y_ticks(heatmap.get_x_ticks());
+            heatmap.set_y_label(heatmap.get_x_label());
+        }
+    }
+    model.remove_all_genes();
+    const auto cap = static_cast<std::int64_t>(model.get_counts());
+    if (cap != max_sc) ri_sc = static_cast<int>(cap / 2);
+    return _generate_fig(model, le_sc, ri_sc, bins, whole_genome ? 45.0 : 0.0);
+}
+
+int SvdCanvas::_get_matrix(SvdModel& model, const std::pair<std::string, std::string>& chrom,
+                           const std::array<std::string, 4>& loci) {
+    const BalanceColumn balance = _balance_column(model);
+    if (balance.status != 0) return balance.status;
+    const auto region = [](const std::string& start, const std::string& end) {
+        return is_all(start) || is_all(end) ? std::string() : ":" + start + "-" + end;
+    };
+    const std::string region1 = region(loci[0], loci[1]);
+    const std::string region2 = _tri_mode ? region1 : region(loci[2], loci[3]);
+    const numeric::Matrix matrix = clr->fetch(chrom.first + region1, chrom.second + region2, balance.column);
+
+    std::vector<double>& counts = model.get_count_list();
+    counts.clear();
+    append_positive(matrix, balance.column.empty() ? 1.0 : kBalancedScale, counts);
+    const int perc = chrom.first == chrom.second ? _perc[0] : _perc[1];
+    _height = static_cast<int>(matrix.rows());
+    _len1 = static_cast<int>(matrix.cols());
+
+    model.set_chr1(chrom.first);
+    model.set_chr2(chrom.second);
+    model.set_res(clr->binsize());
+    model.set_counts(static_cast<double>(get_col_perc_value(counts, perc)));
+    model.set_loci1(loci[0]);
+    model.set_loci2(loci[1]);
+    model.set_loci3(loci[2]);
+    model.set_loci4(loci[3]);
+    const Labels labels = _get_label(model);
+    model.set_heatmap1(matrix, labels.x_ticks, labels.y_ticks, labels.x_label, labels.y_label);
+    return 0;
+}
+
+int SvdCanvas::_cal_whole_genome(SvdModel& model, const std::string& file_name,
+                                 const std::array<std::string, 4>& loci) {
+    const BalanceColumn balance = _balance_column(model);
+    if (balance.status != 0) return balance.status;
+    const std::string key = whole_genome_key(file_name, model.get_balance());
+    std::vector<double> new_values;
+    const WholeGenomeMap map = whole_genome_map(*clr, key, balance.column, new_values);
+    if (!map.from_cache) model.get_count_list() = std::move(new_values);
+    _height = _len1 = static_cast<int>(map.offsets.back());
+
+    model.set_chr1("ALL");
+    model.set_chr2("ALL");
+    model.set_res(clr->binsize());
+    model.set_counts(static_cast<double>(get_col_perc_value(map.values, _perc[0])));
+    model.set_loci1(loci[0]);
+    model.set_loci2(loci[1]);
+    model.set_loci3(loci[2]);
+    model.set_loci4(loci[3]);
+    const Labels labels = _get_whole_genome_label(model, map.offsets);
+    model.set_heatmap1(map.matrix, labels.x_ticks, labels.y_ticks, labels.x_label, labels.y_label);
+    return 0;
+}
+
+SvdCanvas::Labels SvdCanvas::_get_whole_genome_label(const SvdModel& model,
+                                                     const std::vector<std::int64_t>& cum_sum) const {
+    Labels labels;
+    for (std::size_t i = 0; i + 1 < cum_sum.size(); ++i)
+        labels.x_ticks.push_back(static_cast<double>(cum_sum[i] + cum_sum[i + 1]) / 2.0);
+    const std::vector<std::string> kept = library::get_kept_chroms(*clr);
+    labels.x_label = _get_whole_genome_wide_label(model.get_genome(), kept.size()).first;
+    // A file whose chromosomes do not follow the assembly's list is labelled with its own names.
+    if (labels.x_label.size() != kept.size()) {
+        labels.x_label.clear();
+        for (const std::string& name : kept) labels.x_label.push_back(name.rfind("chr", 0) == 0 ? name.substr(3) : name);
+    }
+    labels.y_ticks = labels.x_ticks;
+    labels.y_label = labels.x_label;
+    return labels;
+}
+
+SvdCanvas::Labels SvdCanvas::_get_label(const SvdModel& model) const {
+    const double e = library::get_error(model.get_res());
+    const std::string& genome = model.get_genome();
+    Labels labels;
+    labels.y_ticks = {-e, _height - e};
+    labels.y_label = {megabase_label(bound_bp(genome, model.get_chr1(), model.get_loci1(), false)),
+                      megabase_label(bound_bp(genome, model.get_chr1(), model.get_loci2(), true))};
+    if (_tri_mode) {
+        labels.x_ticks = std::move(labels.y_ticks);
+        labels.x_label = std::move(labels.y_label);
+        labels.y_ticks.clear();
+        labels.y_label.clear();
+        return labels;
+    }
+    labels.x_ticks = {-e, _len1 - e};
+    labels.x_label = {megabase_label(bound_bp(genome, model.get_chr2(), model.get_loci3(), false)),
+                      megabase_label(bound_bp(genome, model.get_chr2(), model.get_loci4(), true))};
+    return labels;
+}
+
+SvdCanvas::XRegion SvdCanvas::_x_region(const SvdModel& model) const {
+    const std::string& genome = model.get_genome();
+    const std::string& chrom = model.get_chr1();
+    if (_tri_mode)
+        return {bound_bp(genome, chrom, model.get_loci1(), false), bound_bp(genome, chrom, model.get_loci2(), true)};
+    return {bound_bp(genome, chrom, model.get_loci3(), false), bound_bp(genome, chrom, model.get_loci4(), true)};
+}
+
+double SvdCanvas::_figure_x(const SvdModel& model, double position) const {
+    const std::int64_t res = model.get_res();
+    return (position - _x_region(model).start) / 1000000.0 * library::get_times(res) - library::get_error(res);
+}

@@ -1,0 +1,90 @@
+// The Discovery heat map: square image or 45° triangle, colour range, frame and ticks.
+#include <QStringList>
+
+#include "models/svd_model.h"
+#include "utilities/library/settings.h"
+#include "utilities/svd_canvas.h"
+#include "views/heat_map_canvas.h"
+
+namespace {
+
+constexpr double kTickLabelSize = 5;
+constexpr double kTickWidth = 0.5;
+constexpr double kFrameWidth = 0.5;
+constexpr std::int64_t kCoarsestLoopRes = 1000000;
+
+QStringList to_qt(const std::vector<std::string>& labels) {
+    QStringList list;
+    for (const std::string& label : labels) list.push_back(QString::fromStdString(label));
+    return list;
+}
+
+bool same_ignoring_case(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<HeatMapCanvas> SvdCanvas::_generate_fig(SvdModel& model, int le_sc, int ri_sc, int bins,
+                                                        double rotation) {
+    _growth = 0;
+    const auto [vmin, vmax] = _color_range(model, le_sc, ri_sc);
+    const plot::ColorMap map = _interaction_map();
+    auto figure = _new_figure(model.get_dpi1().value_or(library::DEFAULT_STD_DPI));
+    plot::Axes& ax = figure->addAxes();
+    const numeric::Matrix& matrix = *model.get_heatmap1().big();
+
+    if (_tri_mode) {
+        ax.setPosition(plot::Position::fromEdges(0.05, 0.95, 0.1, 0.9));
+        ax.triangle(matrix, map, vmin, vmax);
+        _vertices = TriangleVertices{static_cast<int>(matrix.rows())};
+        _add_color_bar(*figure, map, vmin, vmax);
+        ax.spine(plot::Side::Bottom).position = 0.0;
+    } else {
+        ax.setTightLayout();
+        ax.imshow(matrix, map, vmin, vmax);
+        ax.xTicks().side = plot::Side::Top;
+        ax.spine(plot::Side::Bottom).position = static_cast<double>(_height);
+    }
+
+    const std::string& chr1 = model.get_chr1();
+    const bool whole_genome = chr1 == "ALL";
+    const bool intra = !whole_genome && chr1 == model.get_chr2();
+    if (intra || _tri_mode) {
+        if (!model.get_track_list().empty()) _plot_track(model, bins, ax);
+        if (!library::GENE_LIST.empty()) _plot_gene(model, ax);
+    }
+    if (model.get_loop_list_size() > 0 && model.get_res() <= kCoarsestLoopRes) _plot_loops(model, ax);
+
+    const bool framed = !whole_genome && !intra && !_tri_mode;
+    for (plot::Side side : {plot::Side::Left, plot::Side::Right, plot::Side::Bottom, plot::Side::Top}) {
+        plot::Spine& spine = ax.spine(side);
+        spine.visible = framed;
+        spine.width = kFrameWidth;
+    }
+    _set_ticks(model, ax, rotation);
+
+    model.set_figure1(figure);
+    return std::make_unique<HeatMapCanvas>(figure);
+}
+
+void SvdCanvas::_set_ticks(const SvdModel& model, plot::Axes& ax, double rotation) const {
+    const HeatMap& heatmap = model.get_heatmap1();
+    for (plot::Ticks* ticks : {&ax.xTicks(), &ax.yTicks()}) {
+        ticks->width = kTickWidth;
+        ticks->label.size = kTickLabelSize;
+        ticks->label.bold = true;
+    }
+    ax.xTicks().label.rotation = rotation;
+    ax.setXTicks(heatmap.get_x_ticks(), to_qt(heatmap.get_x_label()));
+
+    const std::string& chr1 = model.get_chr1();
+    const bool symmetric_view = chr1 == model.get_chr2() && !same_ignoring_case(chr1, "ALL") &&
+                                model.get_loci1() == model.get_loci3() && model.get_loci2() == model.get_loci4();
+    if (_tri_mode || symmetric_view) {
+        ax.setYTicks({});
+        return;
+    }
+    ax.yTicks().label.rotation = 90 - 2 * rotation;
+    ax.setYTicks(heatmap.get_y_ticks(), to_qt(heatmap.get_y_label()));
+}

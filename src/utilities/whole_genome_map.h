@@ -1,0 +1,35 @@
+#pragma once
+// The whole-genome contact matrix of a file: the kept chromosomes' blocks side by side, assembled once per
+// file address and balance and then served from the process-wide cache, with its intra-chromosomal values.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/cooler/cooler.h"
+#include "platform/numeric/matrix.h"
+
+// Colour-scale units of balanced maps: the slider and the count lists hold balanced values times this.
+inline constexpr double kBalancedScale = 1000000.0;
+
+struct WholeGenomeMap {
+    const numeric::Matrix& matrix;     // owned by the cache
+    const std::vector<double>& values;  // positive intra-chromosomal values, balanced ones × kBalancedScale
+    std::vector<std::int64_t> offsets;  // 0, then the running bin counts of the kept chromosomes
+    bool from_cache;
+};
+
+// Cache key: the file address, "%" and the balance name.
+std::string whole_genome_key(const std::string& file_address, const std::string& balance);
+
+// The map of `clr` at its own bin size under `key`; `column` is the balancing column, empty for raw counts.
+// When it has to be assembled, its values are also appended to `new_values`.
+WholeGenomeMap whole_genome_map(const cooler::Cooler& clr, const std::string& key, const std::string& column,
+                                std::vector<double>& new_values);
+
+// Every positive element of a matrix row by row (NaN is not positive), scaled by `scale`.
+void append_positive(const numeric::Matrix& matrix, double scale, std::vector<double>& values);
+
+// The resolution a whole-genome map of `file` is drawn at: a single-resolution file's own bin size; for an
+// .mcool its 1 Mb level when present, else the finest level whose map stays under 5,000 bins, else the
+// coarsest level.
+std::string whole_genome_res(const std::string& file);
