@@ -22,3 +22,8 @@ run "$build/bench/cooler_bench" "$build/bench-data"
   --chromsizes chr1:20000000,chr2:20000000 --binsize 10000 --contacts 200000000 \
   --deletion chr1:8000000-8500000 --translocation chr1:12000000,chr2:6000000
 run "$build/bench/sv_bench" "$build/sv_bench_deep.cool"
+# The Reconstruction figures from an empty model to both PNGs, beside python3-cooler + NumPy + matplotlib on the
+# same simulated map.
+/usr/bin/python3 "$here/reconstruction_reference.py" "$build/sv_bench_deep.cool" > "$build/reconstruction_reference.json" \
+  || echo "(failed: reconstruction_reference.py)"
+run "$build/bench/reconstruction_bench" "$build/sv_bench_deep.cool" "$build/reconstruction_reference.json"

@@ -8,12 +8,10 @@
 #include "platform/cooler/cooler.h"
 #include "utilities/library/canvas_files.h"
 #include "utilities/library/genome.h"
-#include "utilities/library/settings.h"
 #include "utilities/svr_labels.h"
+#include "utilities/whole_genome_map.h"
 
 namespace {
-
-constexpr double kBalancedUnit = 1000000.0;
 
 std::int64_t chrom_len(const std::string& genome, const std::string& chrom) {
     const auto length = library::get_chr_len(genome, chrom);
@@ -40,7 +38,7 @@ void count_block(const numeric::Matrix& block, bool balanced, AbsModel& model, s
     for (Eigen::Index r = 0; r < block.rows(); ++r)
         for (Eigen::Index c = 0; c < block.cols(); ++c)
             if (block(r, c) > 0) {
-                const double value = balanced ? block(r, c) * kBalancedUnit : block(r, c);
+                const double value = balanced ? block(r, c) * kBalancedScale : block(r, c);
                 model.add_count(value);
                 counts.push_back(std::trunc(value));
             }
@@ -67,47 +65,26 @@ FetchStatus check_balance(const cooler::Cooler& clr, const std::string& balance)
 FetchStatus fetch_whole_genome(AbsModel& model, const cooler::Cooler& clr, const std::string& file_name,
                                int perc_intra) {
     if (const FetchStatus status = check_balance(clr, model.get_balance()); status != kFetched) return status;
-    const std::string column = balance_column(model.get_balance());
-    const std::vector<std::string> chroms = library::get_kept_chroms(clr);
-    const std::int64_t res = clr.binsize();
-    const std::vector<std::int64_t> bounds = library::get_cum_sum(clr, res);
-
-    const std::string key = file_name + "%" + model.get_balance();
-    auto cached = library::WHOLE_GENOME_HEAT_MAP_LIST.find(key);
-    if (cached == library::WHOLE_GENOME_HEAT_MAP_LIST.end()) {
-        const Eigen::Index n = bounds.back();
-        numeric::Matrix big = numeric::Matrix::Zero(n, n);
-        std::vector<double> counts;
+    std::vector<double> new_values;
+    const WholeGenomeMap map = whole_genome_map(clr, whole_genome_key(file_name, model.get_balance()),
+                                                balance_column(model.get_balance()), new_values);
+    if (!map.from_cache) {
         model.clear_count_list();
-        for (std::size_t i = 0; i < chroms.size(); ++i) {
-            const Eigen::Index at = bounds[i];
-            const Eigen::Index size = bounds[i + 1] - at;
-            const numeric::Matrix intra = clr.fetch(chroms[i], chroms[i], column);
-            big.block(at, at, size, size) = intra;
-            for (const double v : intra.reshaped())
-                if (v > 0) {
-                    counts.push_back(column.empty() ? v : v * kBalancedUnit);
-                    model.add_count(counts.back());
-                }
-            for (std::size_t j = i + 1; j < chroms.size(); ++j) {
-                const Eigen::Index other = bounds[j];
-                const Eigen::Index other_size = bounds[j + 1] - other;
-                // The file keeps one triangle, so (j, i) is the transpose of (i, j).
-                const numeric::Matrix inter = clr.fetch(chroms[i], chroms[j], column);
-                big.block(at, other, size, other_size) = inter;
-                big.block(other, at, other_size, size) = inter.transpose();
-            }
-        }
-        library::WHOLE_GENOME_COUNTS_LIST[key] = std::move(counts);
-        cached = library::WHOLE_GENOME_HEAT_MAP_LIST.emplace(key, std::move(big)).first;
+        for (const double value : new_values) model.add_count(value);
     }
-
     std::vector<double> ticks;
-    for (std::size_t k = 0; k + 1 < bounds.size(); ++k) ticks.push_back(double(bounds[k] + bounds[k + 1]) / 2);
-    const auto [x_labels, y_labels] = library::_get_whole_genome_wide_label(model.get_genome(), chroms.size());
-    model.set_res(res);
-    model.set_counts(double(library::get_col_perc_value(library::WHOLE_GENOME_COUNTS_LIST[key], perc_intra)));
-    model.set_heatmap1(cached->second, ticks, ticks, x_labels, y_labels);
+    for (std::size_t k = 0; k + 1 < map.offsets.size(); ++k)
+        ticks.push_back(double(map.offsets[k] + map.offsets[k + 1]) / 2);
+    std::vector<std::string> labels = library::_get_whole_genome_wide_label(model.get_genome(), ticks.size()).first;
+    // A file whose chromosomes do not follow the assembly's list is labelled with its own names.
+    if (labels.size() != ticks.size()) {
+        labels.clear();
+        for (const std::string& name : library::get_kept_chroms(clr))
+            labels.push_back(name.rfind("chr", 0) == 0 ? name.substr(3) : name);
+    }
+    model.set_res(clr.binsize());
+    model.set_counts(double(library::get_col_perc_value(map.values, perc_intra)));
+    model.set_heatmap1(map.matrix, ticks, ticks, labels, labels);
     return kFetched;
 }
 
