@@ -25,3 +25,8 @@ run "$build/bench/sv_bench" "$build/sv_bench_deep.cool"
 # Discovery figures: SvdCanvas::plot to PNG beside python3-cooler + matplotlib (per block and one read).
 run /usr/bin/python3 "$here/discovery_reference.py" "$build/bench-data"
 run "$build/bench/discovery_bench" "$build/bench-data"
+# The Reconstruction figures from an empty model to both PNGs, beside python3-cooler + NumPy + matplotlib on the
+# same simulated map.
+/usr/bin/python3 "$here/reconstruction_reference.py" "$build/sv_bench_deep.cool" > "$build/reconstruction_reference.json" \
+  || echo "(failed: reconstruction_reference.py)"
+run "$build/bench/reconstruction_bench" "$build/sv_bench_deep.cool" "$build/reconstruction_reference.json"
