@@ -66,13 +66,13 @@ WholeGenomeMap whole_genome_map(const cooler::Cooler& clr, const std::string& ke
 
 void append_positive(const numeric::Matrix& matrix, double scale, std::vector<double>& values) {
     const double* data = matrix.data();
-    const std::size_t size = static_cast<std::size_t>(matrix.size());
-    // Counted first: a million values pushed one by one spend more time growing the list than comparing.
-    const auto positive = static_cast<std::size_t>(std::count_if(data, data + size, [](double v) { return v > 0; }));
-    if (values.capacity() < values.size() + positive)
-        values.reserve(std::max(values.size() + positive, 2 * values.capacity()));
-    for (std::size_t k = 0; k < size; ++k) {
-        if (data[k] > 0) values.push_back(data[k] * scale);
+    const double* end = data + matrix.size();
+    // Counted first and written in place: a million values pushed one by one spend more time growing the list.
+    const auto positive = static_cast<std::size_t>(std::count_if(data, end, [](double v) { return v > 0; }));
+    std::size_t k = values.size();
+    values.resize(k + positive);
+    for (const double* v = data; v != end; ++v) {
+        if (*v > 0) values[k++] = *v * scale;
     }
 }
 
