@@ -1,7 +1,6 @@
 #include "utilities/svd_canvas.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "models/svd_model.h"
 #include "utilities/library/genome.h"
@@ -19,15 +18,10 @@ double bound_bp(const std::string& genome, const std::string& chrom, const std::
     return is_end ? static_cast<double>(library::get_chr_len(genome, chrom).value_or(0)) : 0.0;
 }
 
-// Megabases rounded to two decimals, without trailing zeros: 0Mb, 12.5Mb, 248.96Mb.
-std::string megabase_label(double bp) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", bp / 1000000.0);
-    std::string label(text);
-    label.erase(label.find_last_not_of('0') + 1);
-    if (label.back() == '.') label.pop_back();
-    if (label == "-0") label = "0";
-    return label + "Mb";
+// The label of a bound, in megabases.
+std::string bound_label(const std::string& genome, const std::string& chrom, const std::string& bound,
+                        bool is_end) {
+    return library::megabase_label(bound_bp(genome, chrom, bound, is_end) / 1000000.0);
 }
 
 }  // namespace
@@ -36,16 +30,17 @@ SvdCanvas::SvdCanvas() = default;
 SvdCanvas::~SvdCanvas() = default;
 
 SvdCanvas::PlotResult SvdCanvas::plot(SvdModel& model, const std::string& file,
-                                      const std::pair<std::string, std::string>& chrom, const std::string& res,
-                                      const std::array<std::string, 4>& loci, int le_sc, int ri_sc, int max_sc,
-                                      int bins, bool tri, std::pair<bool, bool> hide_parm,
-                                      std::pair<int, int> perc) {
+                                      const std::pair<std::string, std::string>& chrom,
+                                      const std::string& res, const std::array<std::string, 4>& loci,
+                                      int le_sc, int ri_sc, int max_sc, int bins, bool tri,
+                                      std::pair<bool, bool> hide_parm, std::pair<int, int> perc) {
     _start_plot(perc, tri, hide_parm);
     const bool whole_genome = chrom.first == "ALL";
     _open(file, whole_genome ? whole_genome_res(file) : res);
     if (model.heatmap1_is_empty()) {
         const std::string file_name = clr->address();
-        const int status = whole_genome ? _cal_whole_genome(model, file_name, loci) : _get_matrix(model, chrom, loci);
+        const int status =
+            whole_genome ? _cal_whole_genome(model, file_name, loci) : _get_matrix(model, chrom, loci);
         _store_depth(model);
         if (status != 0) return status;
     } else {
@@ -115,7 +110,8 @@ int SvdCanvas::_cal_whole_genome(SvdModel& model, const std::string& file_name,
     model.set_loci4(loci[3]);
     const Labels labels = _get_whole_genome_label(model, map.offsets);
     // The cache keeps its entries for the whole run, so the model may share the entry without owning it.
-    model.set_heatmap1(std::shared_ptr<const numeric::Matrix>(std::shared_ptr<void>(), &map.matrix), labels.x_ticks, labels.y_ticks, labels.x_label, labels.y_label);
+    model.set_heatmap1(std::shared_ptr<const numeric::Matrix>(std::shared_ptr<void>(), &map.matrix),
+                       labels.x_ticks, labels.y_ticks, labels.x_label, labels.y_label);
     return 0;
 }
 
@@ -129,7 +125,8 @@ SvdCanvas::Labels SvdCanvas::_get_whole_genome_label(const SvdModel& model,
     // A file whose chromosomes do not follow the assembly's list is labelled with its own names.
     if (labels.x_label.size() != kept.size()) {
         labels.x_label.clear();
-        for (const std::string& name : kept) labels.x_label.push_back(name.rfind("chr", 0) == 0 ? name.substr(3) : name);
+        for (const std::string& name : kept)
+            labels.x_label.push_back(name.rfind("chr", 0) == 0 ? name.substr(3) : name);
     }
     labels.y_ticks = labels.x_ticks;
     labels.y_label = labels.x_label;
@@ -141,8 +138,8 @@ SvdCanvas::Labels SvdCanvas::_get_label(const SvdModel& model) const {
     const std::string& genome = model.get_genome();
     Labels labels;
     labels.y_ticks = {-e, _height - e};
-    labels.y_label = {megabase_label(bound_bp(genome, model.get_chr1(), model.get_loci1(), false)),
-                      megabase_label(bound_bp(genome, model.get_chr1(), model.get_loci2(), true))};
+    labels.y_label = {bound_label(genome, model.get_chr1(), model.get_loci1(), false),
+                      bound_label(genome, model.get_chr1(), model.get_loci2(), true)};
     if (_tri_mode) {
         labels.x_ticks = std::move(labels.y_ticks);
         labels.x_label = std::move(labels.y_label);
@@ -151,8 +148,8 @@ SvdCanvas::Labels SvdCanvas::_get_label(const SvdModel& model) const {
         return labels;
     }
     labels.x_ticks = {-e, _len1 - e};
-    labels.x_label = {megabase_label(bound_bp(genome, model.get_chr2(), model.get_loci3(), false)),
-                      megabase_label(bound_bp(genome, model.get_chr2(), model.get_loci4(), true))};
+    labels.x_label = {bound_label(genome, model.get_chr2(), model.get_loci3(), false),
+                      bound_label(genome, model.get_chr2(), model.get_loci4(), true)};
     return labels;
 }
 
@@ -160,11 +157,14 @@ SvdCanvas::XRegion SvdCanvas::_x_region(const SvdModel& model) const {
     const std::string& genome = model.get_genome();
     const std::string& chrom = model.get_chr1();
     if (_tri_mode)
-        return {bound_bp(genome, chrom, model.get_loci1(), false), bound_bp(genome, chrom, model.get_loci2(), true)};
-    return {bound_bp(genome, chrom, model.get_loci3(), false), bound_bp(genome, chrom, model.get_loci4(), true)};
+        return {bound_bp(genome, chrom, model.get_loci1(), false),
+                bound_bp(genome, chrom, model.get_loci2(), true)};
+    return {bound_bp(genome, chrom, model.get_loci3(), false),
+            bound_bp(genome, chrom, model.get_loci4(), true)};
 }
 
 double SvdCanvas::_figure_x(const SvdModel& model, double position) const {
     const std::int64_t res = model.get_res();
-    return (position - _x_region(model).start) / 1000000.0 * library::get_times(res) - library::get_error(res);
+    return (position - _x_region(model).start) / 1000000.0 * library::get_times(res) -
+           library::get_error(res);
 }

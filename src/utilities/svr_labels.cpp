@@ -1,19 +1,10 @@
 #include "utilities/svr_labels.h"
 
-#include <cstdio>
-
 #include "utilities/library/resolution.h"
 
 std::string megabase_label(std::int64_t position, std::int64_t res) {
     const double times = library::get_times(res);
-    // printf rounds the exact binary value, ties to even, as Python's round does.
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(position) / 1000000.0 * times / times);
-    std::string text = buffer;
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
-    return text + "Mb";
+    return library::megabase_label(static_cast<double>(position) / 1000000.0 * times / times);
 }
 
 AxisLabels reference_labels(const std::string& chr1, const std::string& chr2, std::int64_t res,
@@ -21,7 +12,8 @@ AxisLabels reference_labels(const std::string& chr1, const std::string& chr2, st
     const double err = library::get_error(res);
     AxisLabels labels;
     labels.x_labels = {megabase_label(windows[2], res), chr2, megabase_label(windows[3], res)};
-    const std::vector<std::string> first{megabase_label(windows[0], res), chr1, megabase_label(windows[1], res)};
+    const std::vector<std::string> first{megabase_label(windows[0], res), chr1,
+                                         megabase_label(windows[1], res)};
     const double half1 = len1 / 2;
     const double half2 = len2 / 2;
     if (chr1 == chr2) {

@@ -14,9 +14,9 @@ std::int64_t parse_integer(const std::string& text) {
     return value;
 }
 
-// The value rounded to the nearest tenth, keeping ".0" for whole values. printf rounds the exact binary value,
-// so a tie is only a value that is exactly one, and it goes to even: 1.05 (stored as 1.0500000000000000444)
-// gives 1.1, as a correctly rounding decimal conversion does.
+// The value rounded to the nearest tenth, keeping ".0" for whole values. printf rounds the exact binary
+// value, so a tie is only a value that is exactly one, and it goes to even: 1.05 (stored
+// as 1.0500000000000000444) gives 1.1, as a correctly rounding decimal conversion does.
 std::string one_decimal_text(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1f", value);
@@ -26,7 +26,7 @@ std::string one_decimal_text(double value) {
 }  // namespace
 
 const std::vector<std::string>& DEFAULT_RES_LABELS() {
-    static const std::vector<std::string> labels{"1kb",  "2kb",  "5kb",   "10kb",  "20kb", "40kb",
+    static const std::vector<std::string> labels{"1kb",  "2kb",   "5kb",   "10kb",  "20kb", "40kb",
                                                  "50kb", "100kb", "250kb", "500kb", "1mb"};
     return labels;
 }
@@ -52,6 +52,16 @@ std::string get_res_name(std::int64_t res) {
         return one_decimal_text(static_cast<double>(res) / 1000000.0) + "mb";
     }
     return std::to_string(res / 1000) + "kb";
+}
+
+std::string megabase_label(double megabases) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", megabases);
+    std::string label(text);
+    label.erase(label.find_last_not_of('0') + 1);
+    if (label.back() == '.') label.pop_back();
+    if (label == "-0") label = "0";
+    return label + "Mb";
 }
 
 double get_times(std::int64_t res) {
