@@ -117,17 +117,10 @@ int SvdCanvas::_cal_whole_genome(SvdModel& model, const std::string& file_name,
 
 SvdCanvas::Labels SvdCanvas::_get_whole_genome_label(const SvdModel& model,
                                                      const std::vector<std::int64_t>& cum_sum) const {
+    WholeGenomeAxis axis = whole_genome_axis(*clr, model.get_genome(), cum_sum);
     Labels labels;
-    for (std::size_t i = 0; i + 1 < cum_sum.size(); ++i)
-        labels.x_ticks.push_back(static_cast<double>(cum_sum[i] + cum_sum[i + 1]) / 2.0);
-    const std::vector<std::string> kept = library::get_kept_chroms(*clr);
-    labels.x_label = _get_whole_genome_wide_label(model.get_genome(), kept.size()).first;
-    // A file whose chromosomes do not follow the assembly's list is labelled with its own names.
-    if (labels.x_label.size() != kept.size()) {
-        labels.x_label.clear();
-        for (const std::string& name : kept)
-            labels.x_label.push_back(name.rfind("chr", 0) == 0 ? name.substr(3) : name);
-    }
+    labels.x_ticks = std::move(axis.ticks);
+    labels.x_label = std::move(axis.labels);
     labels.y_ticks = labels.x_ticks;
     labels.y_label = labels.x_label;
     return labels;

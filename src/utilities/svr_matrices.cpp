@@ -29,7 +29,8 @@ void map_bins(const cooler::Cooler& clr, const std::string& chrom, const Window&
     const std::int64_t res = clr.binsize();
     const std::int64_t first = window.start / res * res;
     const std::int64_t n = clr.extent(region(chrom, window)).size();
-    for (std::int64_t k = 0; k < n; ++k) rows.emplace(library::GenomeBin{chrom, first + k * res}, int(rows.size()));
+    for (std::int64_t k = 0; k < n; ++k)
+        rows.emplace(library::GenomeBin{chrom, first + k * res}, int(rows.size()));
 }
 
 // Positive values of a block, scaled to colour-scale units, into the model's list and, truncated, into the
@@ -72,19 +73,10 @@ FetchStatus fetch_whole_genome(AbsModel& model, const cooler::Cooler& clr, const
         model.clear_count_list();
         for (const double value : new_values) model.add_count(value);
     }
-    std::vector<double> ticks;
-    for (std::size_t k = 0; k + 1 < map.offsets.size(); ++k)
-        ticks.push_back(double(map.offsets[k] + map.offsets[k + 1]) / 2);
-    std::vector<std::string> labels = library::_get_whole_genome_wide_label(model.get_genome(), ticks.size()).first;
-    // A file whose chromosomes do not follow the assembly's list is labelled with its own names.
-    if (labels.size() != ticks.size()) {
-        labels.clear();
-        for (const std::string& name : library::get_kept_chroms(clr))
-            labels.push_back(name.rfind("chr", 0) == 0 ? name.substr(3) : name);
-    }
+    const WholeGenomeAxis axis = whole_genome_axis(clr, model.get_genome(), map.offsets);
     model.set_res(clr.binsize());
     model.set_counts(double(library::get_col_perc_value(map.values, perc_intra)));
-    model.set_heatmap1(map.matrix, ticks, ticks, labels, labels);
+    model.set_heatmap1(map.matrix, axis.ticks, axis.ticks, axis.labels, axis.labels);
     return kFetched;
 }
 
@@ -160,8 +152,8 @@ ReconstructionLayout build_reconstruction(SvrModel& model, std::shared_ptr<const
     const std::int64_t len1 = chrom_len(model.get_genome(), chr1);
     const std::int64_t len2 = chrom_len(model.get_genome(), chr2);
 
-    library::SvAssembly assembly(std::move(clr), chr1, chr2, model.get_str1(), model.get_str2(), bp1, bp2, len1,
-                                 len2, balance_column(model.get_balance()), ext, res);
+    library::SvAssembly assembly(std::move(clr), chr1, chr2, model.get_str1(), model.get_str2(), bp1, bp2,
+                                 len1, len2, balance_column(model.get_balance()), ext, res);
     assembly.reorganize_matrix({1.0, inter_scale, 1.0});
 
     ReconstructionLayout layout;

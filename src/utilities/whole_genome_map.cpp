@@ -67,7 +67,8 @@ WholeGenomeMap whole_genome_map(const cooler::Cooler& clr, const std::string& ke
 void append_positive(const numeric::Matrix& matrix, double scale, std::vector<double>& values) {
     const double* data = matrix.data();
     const double* end = data + matrix.size();
-    // Counted first and written in place: a million values pushed one by one spend more time growing the list.
+    // Counted first and written in place: a million values pushed one by one spend more time growing the
+    // list.
     const auto positive = static_cast<std::size_t>(std::count_if(data, end, [](double v) { return v > 0; }));
     std::size_t k = values.size();
     values.resize(k + positive);
@@ -87,4 +88,18 @@ std::string whole_genome_res(const std::string& file) {
         if (library::get_cum_sum(clr, clr.binsize()).back() < kLargestWholeGenomeBins) return level;
     }
     return levels.back();
+}
+
+WholeGenomeAxis whole_genome_axis(const cooler::Cooler& clr, const std::string& genome,
+                                  const std::vector<std::int64_t>& offsets) {
+    WholeGenomeAxis axis;
+    for (std::size_t i = 0; i + 1 < offsets.size(); ++i)
+        axis.ticks.push_back(static_cast<double>(offsets[i] + offsets[i + 1]) / 2.0);
+    axis.labels = library::_get_whole_genome_wide_label(genome, axis.ticks.size()).first;
+    if (axis.labels.size() != axis.ticks.size()) {
+        axis.labels.clear();
+        for (const std::string& name : library::get_kept_chroms(clr))
+            axis.labels.push_back(name.rfind("chr", 0) == 0 ? name.substr(3) : name);
+    }
+    return axis;
 }

@@ -12,7 +12,7 @@
 inline constexpr double kBalancedScale = 1000000.0;
 
 struct WholeGenomeMap {
-    const numeric::Matrix& matrix;     // owned by the cache
+    const numeric::Matrix& matrix;      // owned by the cache
     const std::vector<double>& values;  // positive intra-chromosomal values, balanced ones × kBalancedScale
     std::vector<std::int64_t> offsets;  // 0, then the running bin counts of the kept chromosomes
     bool from_cache;
@@ -25,6 +25,15 @@ std::string whole_genome_key(const std::string& file_address, const std::string&
 // When it has to be assembled, its values are also appended to `new_values`.
 WholeGenomeMap whole_genome_map(const cooler::Cooler& clr, const std::string& key, const std::string& column,
                                 std::vector<double>& new_values);
+
+// Chromosome ticks (block centres) and labels of a whole-genome map: the assembly's names, or the file's own
+// names without "chr" when its chromosomes do not follow the assembly's list.
+struct WholeGenomeAxis {
+    std::vector<double> ticks;
+    std::vector<std::string> labels;
+};
+WholeGenomeAxis whole_genome_axis(const cooler::Cooler& clr, const std::string& genome,
+                                  const std::vector<std::int64_t>& offsets);
 
 // Every positive element of a matrix row by row (NaN is not positive), scaled by `scale`.
 void append_positive(const numeric::Matrix& matrix, double scale, std::vector<double>& values);
