@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "models/svr_model.h"
@@ -76,7 +77,9 @@ FetchStatus fetch_whole_genome(AbsModel& model, const cooler::Cooler& clr, const
     const WholeGenomeAxis axis = whole_genome_axis(clr, model.get_genome(), map.offsets);
     model.set_res(clr.binsize());
     model.set_counts(double(library::get_col_perc_value(map.values, perc_intra)));
-    model.set_heatmap1(map.matrix, axis.ticks, axis.ticks, axis.labels, axis.labels);
+    // The cache keeps its entries for the whole run, so the model may share the entry without owning it.
+    model.set_heatmap1(std::shared_ptr<const numeric::Matrix>(std::shared_ptr<void>(), &map.matrix),
+                       axis.ticks, axis.ticks, axis.labels, axis.labels);
     return kFetched;
 }
 
@@ -129,7 +132,8 @@ FetchStatus fetch_breakpoint_windows(SvrModel& model, const cooler::Cooler& clr,
     model.set_str1(query.strand[0]);
     model.set_str2(query.strand[1]);
     model.set_ext(std::to_string(query.ext));
-    model.set_heatmap1(big, labels.x_ticks, labels.y_ticks, labels.x_labels, labels.y_labels);
+    model.set_heatmap1(std::make_shared<const numeric::Matrix>(std::move(big)), labels.x_ticks,
+                       labels.y_ticks, labels.x_labels, labels.y_labels);
     return kFetched;
 }
 
