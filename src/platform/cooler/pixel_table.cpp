@@ -153,7 +153,7 @@ void PixelTable::for_each_strip(std::int64_t first_row, std::int64_t last_row,
         std::int64_t kept_pixels = 0;
         for (const PixelStrip& strip : kept_) kept_pixels += static_cast<std::int64_t>(strip.columns.size());
         PixelStrip strip;
-        while (!kept_.empty() && kept_pixels + pixels > strip_pixels_) {
+        while (!kept_.empty() && (kept_pixels + pixels > strip_pixels_ || kept_.size() >= kKeptStrips)) {
             kept_pixels -= static_cast<std::int64_t>(kept_.back().columns.size());
             strip = std::move(kept_.back());
             kept_.pop_back();

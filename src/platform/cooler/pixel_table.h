@@ -28,6 +28,9 @@ class PixelTable {
     PixelTable() = default;
     // Largest strip read in one piece, and most pixels kept between requests (16 bytes a pixel: 64 MB).
     static constexpr std::int64_t kStripPixels = std::int64_t{1} << 22;
+    // Row strips kept at most: the blocks (i, j) and (j, i) of square storage need two. With more, each new
+    // strip took fresh memory and the whole-genome assembly of symmetric files ran about 30 % slower.
+    static constexpr std::size_t kKeptStrips = 2;
     // Pixels of a batch visited in parallel: decoded, a megabyte, they stay in a core's cache.
     static constexpr std::int64_t kBatchPixels = std::int64_t{1} << 16;
 
@@ -39,10 +42,10 @@ class PixelTable {
     std::int64_t nnz() const { return bin1_offset_.back(); }
     const std::vector<std::int64_t>& bin1_offset() const { return bin1_offset_; }
 
-    // Hands the rows [first_row, last_row) to `visit` in one or more strips. The strips of recent requests
-    // are kept, up to strip_pixels pixels in all, the one used longest ago giving way first: the next request
-    // for the same rows (the block pairs of one chromosome, in either order and either storage) reads
-    // nothing.
+    // Hands the rows [first_row, last_row) to `visit` in one or more strips. The strips of the last
+    // kKeptStrips requests are kept, up to strip_pixels pixels in all, the one used longest ago giving way
+    // first: the next request for the same rows (the block pairs of one chromosome, in either order and
+    // either storage) reads nothing.
     void for_each_strip(std::int64_t first_row, std::int64_t last_row,
                         const std::function<void(const PixelStrip&)>& visit) const;
     // Whether the rows [first_row, last_row) are kept from an earlier request.
