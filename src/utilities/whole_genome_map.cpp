@@ -12,32 +12,18 @@ namespace {
 constexpr std::int64_t kPreferredWholeGenomeRes = 1000000;
 constexpr std::int64_t kLargestWholeGenomeBins = 5000;
 
+// The reader fills the whole map in one pass over the pixels; the value list takes the intra-chromosomal
+// blocks only.
 numeric::Matrix assemble(const cooler::Cooler& clr, const std::vector<std::string>& chroms,
                          const std::vector<std::int64_t>& offsets, const std::string& column,
                          std::vector<double>& values) {
-    const std::int64_t n = offsets.back();
-    // Every element belongs to exactly one block, so the matrix needs no zeroing first.
-    numeric::Matrix matrix(n, n);
-    const auto place = [&](const numeric::Matrix& block, std::size_t i, std::size_t j) {
-        if (block.rows() != offsets[i + 1] - offsets[i] || block.cols() != offsets[j + 1] - offsets[j])
-            throw std::runtime_error("The bins of " + clr.address() + " do not match its chromosome sizes.");
-        matrix.block(offsets[i], offsets[j], block.rows(), block.cols()) = block;
-    };
+    numeric::Matrix matrix = clr.fetch_regions(chroms, column);
+    if (matrix.rows() != offsets.back())
+        throw std::runtime_error("The bins of " + clr.address() + " do not match its chromosome sizes.");
     const double scale = column.empty() ? 1.0 : kBalancedScale;
-    for (std::size_t i = 0; i < chroms.size(); ++i) {
-        const numeric::Matrix intra = clr.fetch(chroms[i], chroms[i], column);
-        place(intra, i, i);
-        append_positive(intra, scale, values);
-        // Later blocks of the same rows come from the rows the reader has just read.
-        for (std::size_t j = i + 1; j < chroms.size(); ++j) {
-            const numeric::Matrix upper = clr.fetch(chroms[i], chroms[j], column);
-            place(upper, i, j);
-            if (clr.symmetric_upper()) {
-                matrix.block(offsets[j], offsets[i], upper.cols(), upper.rows()) = upper.transpose();
-            } else {
-                place(clr.fetch(chroms[j], chroms[i], column), j, i);
-            }
-        }
+    for (std::size_t i = 0; i + 1 < offsets.size(); ++i) {
+        const std::int64_t size = offsets[i + 1] - offsets[i];
+        append_positive(numeric::Matrix(matrix.block(offsets[i], offsets[i], size, size)), scale, values);
     }
     return matrix;
 }
