@@ -166,7 +166,7 @@ def evaluate_sv(home, work, quick):
                 hit_calls, found = match(sorted(calls), truth, res)
                 rows.append({"band": band, "res": res, "depth": depth, "cutoff": cutoff, "breakpoints": len(truth),
                              "found": found, "calls": len(calls), "right": hit_calls,
-                             "recall": found / len(truth), "precision": hit_calls / max(1, len(calls)),
+                             "recall": found / len(truth), "precision": hit_calls / len(calls) if calls else float("nan"),
                              "windows": windows, "seconds": seconds})
                 print(f"SV {band} {res} cutoff {cutoff}: recall {found}/{len(truth)}, precision {hit_calls}/{len(calls)}",
                       flush=True)
@@ -264,16 +264,19 @@ def loop_calling(work, quick):
             big = loop_maps.balanced(loop_maps.thinned(deepest, depth / LOOP_DEPTHS[-1], rng))
             path = os.path.join(work, "map.bin")
             big.tofile(path)
-            out = run([tool("run_callers"), "loops", path, len(big),
+            out = run([tool("run_callers"), "loops", path, len(big), res,
                        os.path.join(MODELS, "crestova", loop_model_name(res, depth)), 3_000_000 // res, 1.5, 0.95])
             called = np.array([list(map(int, line.split())) for line in out.splitlines()]).reshape(-1, 2)
-            planted_xy = np.asarray(loops)
+            # A loop whose window leaves the map (the first domain starts at row 0) cannot be called.
+            w = loop_half_width(res)
+            planted_xy = np.asarray([(x, y) for x, y in loops if x >= w and y + w < len(big)])
             near = lambda a, b: np.abs(a[:, None, :] - b[None, :, :]).max(axis=2) <= 2
             found = near(planted_xy, called).any(axis=1).sum() if len(called) else 0
             extra = (~near(called, planted_xy).any(axis=1)).sum() if len(called) else 0
-            rows.append({"res": res, "depth": depth, "planted": len(loops), "found": int(found),
+            rows.append({"res": res, "depth": depth, "planted": len(planted_xy), "found": int(found),
                          "called": len(called), "extra": int(extra)})
-            print(f"loop calling {res} {depth:.0f}: found {found}/{len(loops)}, extra {extra}/{len(called)}", flush=True)
+            print(f"loop calling {res} {depth:.0f}: found {found}/{len(planted_xy)}, extra {extra}/{len(called)}",
+                  flush=True)
     return rows
 
 
@@ -288,6 +291,8 @@ def roc_auc(y, p):
     sums = np.bincount(inverse, ranks)
     ranks = (sums / counts)[inverse]
     n1, n0 = (y == 1).sum(), (y == 0).sum()
+    if n1 == 0 or n0 == 0:
+        return float("nan")
     return float((ranks[y == 1].sum() - n1 * (n1 + 1) / 2) / max(1, n1 * n0))
 
 
@@ -307,7 +312,8 @@ def plots(out, sv_rows, curves, window_curves):
     fig, axes = plt.subplots(1, 2, figsize=(11, 4.5))
     for ax, res in zip(axes, (10000, 50000)):
         for band, _, _ in BANDS:
-            pts = [(r["recall"], r["precision"]) for r in sv_rows if r["band"] == band and r["res"] == res]
+            pts = [(r["recall"], r["right"] / r["calls"]) for r in sv_rows
+                   if r["band"] == band and r["res"] == res and r["calls"]]
             if pts:
                 ax.plot(*zip(*pts), marker="o", label=band)
         ax.axhline(0.9, color="grey", ls=":")
@@ -360,7 +366,7 @@ def table(rows, columns):
 
 
 def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, calling):
-    pct = lambda v: f"{100 * v:.0f} %"
+    pct = lambda v: "–" if np.isnan(v) else f"{100 * v:.0f} %"
     text = ["# Model evaluation on held-out simulated maps", "",
             f"The application's network runtime loads all {agreement[0]} weight files; its outputs differ from "
             f"PyTorch's on the same files by at most {agreement[1]:.1e}.", ""]
@@ -385,7 +391,7 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
                                  ("breakpoints found", lambda r: f"{r['found']}/{r['breakpoints']}"),
                                  ("recall", lambda r: pct(r["recall"])),
                                  ("right calls", lambda r: f"{r['right']}/{r['calls']}"),
-                                 ("precision", lambda r: pct(r["precision"])),
+                                 ("precision", lambda r: pct(r["right"] / r["calls"] if r["calls"] else float("nan"))),
                                  ("windows/s", lambda r: f"{r['windows'] / max(r['seconds'], 1e-9):.0f}")]), ""]
     if normal_rows:
         text += ["## SVs called on normal genomes", "",
@@ -400,10 +406,13 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
     if aucs:
         text += ["## Loop classifiers: ROC AUC on held-out maps", "",
                  table(aucs, [("resolution", lambda r: f"{r['res'] // 1000} kb"),
-                              ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"), ("AUC", lambda r: f"{r['auc']:.3f}"),
+                              ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"),
+                              ("AUC", lambda r: f"{r['auc']:.3f}" if r["loops"] else "– (no loop pixel among the candidates)"),
                               ("loop pixels", lambda r: str(r["loops"])), ("other candidates", lambda r: str(r["others"]))]), ""]
     if calling:
         text += ["## Loop calling (get_candidates, get_window, predict_loops with pooling)", "",
+                 "Default cut-offs (fold enrichment 1.5, probability 0.95, 3 Mb); planted loops whose window fits "
+                 "the map; a loop is found, and a call is right, within 2 bins.", "",
                  table(calling, [("resolution", lambda r: f"{r['res'] // 1000} kb"),
                                  ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"),
                                  ("planted found", lambda r: f"{r['found']}/{r['planted']} ({pct(r['found'] / max(1, r['planted']))})"),
