@@ -26,6 +26,7 @@ import loop_maps
 import sv_data
 
 CUTOFFS = [0.9, 0.999]
+MAPS_PER_BAND = 2
 REGION_BINS = 25  # half-size of the region called around a breakpoint
 HELD_OUT_KINDS = ["duplication", "deletion", "inversion", "duplication", "inversion", "deletion"]
 
@@ -151,19 +152,26 @@ def evaluate_sv(home, work, quick):
     rows = []
     for res in (10000, 50000):
         for k, (band, _, _) in enumerate(BANDS):
-            chromsizes, genome, counts, depth = held_out_genome(k, res, 424242 + 7 * k + res, 700)
-            cool = os.path.join(work, f"sv_{band}_{res}.cool")
-            write_map(cool, chromsizes, res, counts)
-            truth = planted(genome, chromsizes)
-            regions = sv_regions(truth, chromsizes, res, np.random.default_rng(k))
+            maps = []
+            for g in range(MAPS_PER_BAND):
+                chromsizes, genome, counts, depth = held_out_genome(k, res, 424242 + 7 * k + res + 1000 * g, 700)
+                cool = os.path.join(work, f"sv_{band}_{res}_{g}.cool")
+                write_map(cool, chromsizes, res, counts)
+                truth = planted(genome, chromsizes)
+                maps.append((cool, truth, sv_regions(truth, chromsizes, res, np.random.default_rng(k + 10 * g))))
+            truth = [t for _, map_truth, _ in maps for t in map_truth]
             for cutoff in CUTOFFS[:1] if quick else CUTOFFS:
-                calls, windows, seconds = set(), 0, 0.0
-                for region in regions:
-                    got, w, s = home.call_sv(cool, *region, cutoff)
-                    calls.update(got)
-                    windows += w
-                    seconds += s
-                hit_calls, found = match(sorted(calls), truth, res)
+                hit_calls, found, calls, windows, seconds = 0, 0, set(), 0, 0.0
+                for cool, map_truth, regions in maps:
+                    map_calls = set()
+                    for region in regions:
+                        got, w, s = home.call_sv(cool, *region, cutoff)
+                        map_calls.update(got)
+                        windows += w
+                        seconds += s
+                    hits = match(sorted(map_calls), map_truth, res)
+                    hit_calls, found = hit_calls + hits[0], found + hits[1]
+                    calls.update((cool, *c) for c in map_calls)
                 rows.append({"band": band, "res": res, "depth": depth, "cutoff": cutoff, "breakpoints": len(truth),
                              "found": found, "calls": len(calls), "right": hit_calls,
                              "recall": found / len(truth), "precision": hit_calls / len(calls) if calls else float("nan"),
@@ -383,7 +391,7 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
                               ("voted at breakpoints", lambda r: pct((r["s"][r["y"] == 1] > 0.9).mean())),
                               ("voted elsewhere", lambda r: f"{100 * (r['s'][r['y'] == 0] > 0.9).mean():.2f} %")]), ""]
     if sv_rows:
-        text += ["## SV calling (call_sv)", "", "Regions of ±25 bins around every planted breakpoint plus four "
+        text += ["## SV calling (call_sv)", "", "Two maps per band and resolution; regions of ±25 bins around every planted breakpoint plus four "
                  "rearrangement-free regions per map; a call is right when both positions are within 2 bins of a "
                  "breakpoint and the orientation is one of its own.", "",
                  table(sv_rows, [("band", lambda r: r["band"]), ("resolution", lambda r: f"{r['res'] // 1000} kb"),
