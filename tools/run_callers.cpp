@@ -3,9 +3,9 @@
 //   run_callers sv COOL_URI CHR1 START1 END1 CHR2 START2 END2 BAL_TYPE CUTOFF OUTPUT
 //     call_sv as Discovery mode runs it (models from $HOME/Corvex Explorer/models); prints the report, then
 //     "windows <scored windows> seconds <time of the call>".
-//   run_callers loops MATRIX N MODEL MAX_DISTANCE_BINS FC_CUTOFF PROB_CUTOFF
-//     loop calling on an N × N float64 map (row after row) with one classifier file, with pooling; prints
-//     one "x y" line per loop (rows of the map).
+//   run_callers loops MATRIX N RES MODEL MAX_DISTANCE_BINS FC_CUTOFF PROB_CUTOFF
+//     loop calling on an N × N float64 map (row after row) of bin size RES with one classifier file, with
+//     pooling; prints one "x y" line per loop (rows of the map).
 //   run_callers networks FILE...
 //     builds a network from each weight file and prints its outputs for a flat-ramp window.
 #include <chrono>
@@ -62,20 +62,22 @@ int run_loops(const std::vector<std::string>& a) {
     std::ifstream in(a[1], std::ios::binary);
     in.read(reinterpret_cast<char*>(big.data()), static_cast<std::streamsize>(big.size() * sizeof(double)));
     if (!in) throw std::runtime_error("Cannot read the map " + a[1]);
-    const auto model = classifier::Classifier::load(a[3]);
+    const std::int64_t res = std::stoll(a[3]);
+    const auto model = classifier::Classifier::load(a[4]);
     const int w = static_cast<int>((std::sqrt(static_cast<double>(model->num_features())) - 1) / 2);
     const auto expected = crestova_api::calculate_distance_average(big);
     if (!expected) return 0;
-    const int upper = std::min(std::stoi(a[4]), n);
-    const auto candidates = crestova_api::get_candidates(big, *expected, upper, std::stod(a[5]));
+    const int upper = std::min(std::stoi(a[5]), n);
+    const auto candidates = crestova_api::get_candidates(big, *expected, upper, std::stod(a[6]));
     const auto windows = crestova_api::get_window(big, *expected, candidates, w);
-    // One block holding every row: the map is the reference itself.
+    // One block holding every row: the map is the reference itself. Pooling works in base pairs, so the
+    // rows get their true bin starts.
     std::vector<library::GenomeBin> reverse;
-    for (int r = 0; r < n; ++r) reverse.emplace_back("chrS", r);
+    for (int r = 0; r < n; ++r) reverse.emplace_back("chrS", r * res);
     const std::vector<int> chains(static_cast<std::size_t>(n), 0);
-    for (const auto& loop : crestova_api::predict_loops(big, windows.features, windows.candidates, *model, 1,
-                                                        std::stod(a[6]), true, 2, reverse, chains)) {
-        std::cout << loop.start1 << " " << loop.start2 << "\n";
+    for (const auto& loop : crestova_api::predict_loops(big, windows.features, windows.candidates, *model, res,
+                                                        std::stod(a[7]), true, 2, reverse, chains)) {
+        std::cout << loop.start1 / res << " " << loop.start2 / res << "\n";
     }
     return 0;
 }
@@ -95,14 +97,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 11 && args[0] == "sv") return run_sv(args);
-        if (args.size() == 7 && args[0] == "loops") return run_loops(args);
+        if (args.size() == 8 && args[0] == "loops") return run_loops(args);
         if (args.size() >= 2 && args[0] == "networks") return run_networks(args);
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;
     }
     std::cerr << "usage: run_callers sv COOL_URI CHR1 START1 END1 CHR2 START2 END2 BAL_TYPE CUTOFF OUTPUT\n"
-                 "       run_callers loops MATRIX N MODEL MAX_DISTANCE_BINS FC_CUTOFF PROB_CUTOFF\n"
+                 "       run_callers loops MATRIX N RES MODEL MAX_DISTANCE_BINS FC_CUTOFF PROB_CUTOFF\n"
                  "       run_callers networks FILE...\n";
     return 2;
 }

@@ -26,6 +26,7 @@ import loop_maps
 import sv_data
 
 CUTOFFS = [0.9, 0.999]
+MAPS_PER_BAND = 2
 REGION_BINS = 25  # half-size of the region called around a breakpoint
 HELD_OUT_KINDS = ["duplication", "deletion", "inversion", "duplication", "inversion", "deletion"]
 
@@ -151,22 +152,29 @@ def evaluate_sv(home, work, quick):
     rows = []
     for res in (10000, 50000):
         for k, (band, _, _) in enumerate(BANDS):
-            chromsizes, genome, counts, depth = held_out_genome(k, res, 424242 + 7 * k + res, 700)
-            cool = os.path.join(work, f"sv_{band}_{res}.cool")
-            write_map(cool, chromsizes, res, counts)
-            truth = planted(genome, chromsizes)
-            regions = sv_regions(truth, chromsizes, res, np.random.default_rng(k))
+            maps = []
+            for g in range(MAPS_PER_BAND):
+                chromsizes, genome, counts, depth = held_out_genome(k, res, 424242 + 7 * k + res + 1000 * g, 700)
+                cool = os.path.join(work, f"sv_{band}_{res}_{g}.cool")
+                write_map(cool, chromsizes, res, counts)
+                truth = planted(genome, chromsizes)
+                maps.append((cool, truth, sv_regions(truth, chromsizes, res, np.random.default_rng(k + 10 * g))))
+            truth = [t for _, map_truth, _ in maps for t in map_truth]
             for cutoff in CUTOFFS[:1] if quick else CUTOFFS:
-                calls, windows, seconds = set(), 0, 0.0
-                for region in regions:
-                    got, w, s = home.call_sv(cool, *region, cutoff)
-                    calls.update(got)
-                    windows += w
-                    seconds += s
-                hit_calls, found = match(sorted(calls), truth, res)
+                hit_calls, found, calls, windows, seconds = 0, 0, set(), 0, 0.0
+                for cool, map_truth, regions in maps:
+                    map_calls = set()
+                    for region in regions:
+                        got, w, s = home.call_sv(cool, *region, cutoff)
+                        map_calls.update(got)
+                        windows += w
+                        seconds += s
+                    hits = match(sorted(map_calls), map_truth, res)
+                    hit_calls, found = hit_calls + hits[0], found + hits[1]
+                    calls.update((cool, *c) for c in map_calls)
                 rows.append({"band": band, "res": res, "depth": depth, "cutoff": cutoff, "breakpoints": len(truth),
                              "found": found, "calls": len(calls), "right": hit_calls,
-                             "recall": found / len(truth), "precision": hit_calls / max(1, len(calls)),
+                             "recall": found / len(truth), "precision": hit_calls / len(calls) if calls else float("nan"),
                              "windows": windows, "seconds": seconds})
                 print(f"SV {band} {res} cutoff {cutoff}: recall {found}/{len(truth)}, precision {hit_calls}/{len(calls)}",
                       flush=True)
@@ -264,16 +272,19 @@ def loop_calling(work, quick):
             big = loop_maps.balanced(loop_maps.thinned(deepest, depth / LOOP_DEPTHS[-1], rng))
             path = os.path.join(work, "map.bin")
             big.tofile(path)
-            out = run([tool("run_callers"), "loops", path, len(big),
+            out = run([tool("run_callers"), "loops", path, len(big), res,
                        os.path.join(MODELS, "crestova", loop_model_name(res, depth)), 3_000_000 // res, 1.5, 0.95])
             called = np.array([list(map(int, line.split())) for line in out.splitlines()]).reshape(-1, 2)
-            planted_xy = np.asarray(loops)
+            # A loop whose window leaves the map (the first domain starts at row 0) cannot be called.
+            w = loop_half_width(res)
+            planted_xy = np.asarray([(x, y) for x, y in loops if x >= w and y + w < len(big)])
             near = lambda a, b: np.abs(a[:, None, :] - b[None, :, :]).max(axis=2) <= 2
             found = near(planted_xy, called).any(axis=1).sum() if len(called) else 0
             extra = (~near(called, planted_xy).any(axis=1)).sum() if len(called) else 0
-            rows.append({"res": res, "depth": depth, "planted": len(loops), "found": int(found),
+            rows.append({"res": res, "depth": depth, "planted": len(planted_xy), "found": int(found),
                          "called": len(called), "extra": int(extra)})
-            print(f"loop calling {res} {depth:.0f}: found {found}/{len(loops)}, extra {extra}/{len(called)}", flush=True)
+            print(f"loop calling {res} {depth:.0f}: found {found}/{len(planted_xy)}, extra {extra}/{len(called)}",
+                  flush=True)
     return rows
 
 
@@ -288,6 +299,8 @@ def roc_auc(y, p):
     sums = np.bincount(inverse, ranks)
     ranks = (sums / counts)[inverse]
     n1, n0 = (y == 1).sum(), (y == 0).sum()
+    if n1 == 0 or n0 == 0:
+        return float("nan")
     return float((ranks[y == 1].sum() - n1 * (n1 + 1) / 2) / max(1, n1 * n0))
 
 
@@ -307,7 +320,8 @@ def plots(out, sv_rows, curves, window_curves):
     fig, axes = plt.subplots(1, 2, figsize=(11, 4.5))
     for ax, res in zip(axes, (10000, 50000)):
         for band, _, _ in BANDS:
-            pts = [(r["recall"], r["precision"]) for r in sv_rows if r["band"] == band and r["res"] == res]
+            pts = [(r["recall"], r["right"] / r["calls"]) for r in sv_rows
+                   if r["band"] == band and r["res"] == res and r["calls"]]
             if pts:
                 ax.plot(*zip(*pts), marker="o", label=band)
         ax.axhline(0.9, color="grey", ls=":")
@@ -360,7 +374,7 @@ def table(rows, columns):
 
 
 def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, calling):
-    pct = lambda v: f"{100 * v:.0f} %"
+    pct = lambda v: "–" if np.isnan(v) else f"{100 * v:.0f} %"
     text = ["# Model evaluation on held-out simulated maps", "",
             f"The application's network runtime loads all {agreement[0]} weight files; its outputs differ from "
             f"PyTorch's on the same files by at most {agreement[1]:.1e}.", ""]
@@ -377,7 +391,7 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
                               ("voted at breakpoints", lambda r: pct((r["s"][r["y"] == 1] > 0.9).mean())),
                               ("voted elsewhere", lambda r: f"{100 * (r['s'][r['y'] == 0] > 0.9).mean():.2f} %")]), ""]
     if sv_rows:
-        text += ["## SV calling (call_sv)", "", "Regions of ±25 bins around every planted breakpoint plus four "
+        text += ["## SV calling (call_sv)", "", "Two maps per band and resolution; regions of ±25 bins around every planted breakpoint plus four "
                  "rearrangement-free regions per map; a call is right when both positions are within 2 bins of a "
                  "breakpoint and the orientation is one of its own.", "",
                  table(sv_rows, [("band", lambda r: r["band"]), ("resolution", lambda r: f"{r['res'] // 1000} kb"),
@@ -385,7 +399,7 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
                                  ("breakpoints found", lambda r: f"{r['found']}/{r['breakpoints']}"),
                                  ("recall", lambda r: pct(r["recall"])),
                                  ("right calls", lambda r: f"{r['right']}/{r['calls']}"),
-                                 ("precision", lambda r: pct(r["precision"])),
+                                 ("precision", lambda r: pct(r["right"] / r["calls"] if r["calls"] else float("nan"))),
                                  ("windows/s", lambda r: f"{r['windows'] / max(r['seconds'], 1e-9):.0f}")]), ""]
     if normal_rows:
         text += ["## SVs called on normal genomes", "",
@@ -400,10 +414,13 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
     if aucs:
         text += ["## Loop classifiers: ROC AUC on held-out maps", "",
                  table(aucs, [("resolution", lambda r: f"{r['res'] // 1000} kb"),
-                              ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"), ("AUC", lambda r: f"{r['auc']:.3f}"),
+                              ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"),
+                              ("AUC", lambda r: f"{r['auc']:.3f}" if r["loops"] else "– (no loop pixel among the candidates)"),
                               ("loop pixels", lambda r: str(r["loops"])), ("other candidates", lambda r: str(r["others"]))]), ""]
     if calling:
         text += ["## Loop calling (get_candidates, get_window, predict_loops with pooling)", "",
+                 "Default cut-offs (fold enrichment 1.5, probability 0.95, 3 Mb); planted loops whose window fits "
+                 "the map; a loop is found, and a call is right, within 2 bins.", "",
                  table(calling, [("resolution", lambda r: f"{r['res'] // 1000} kb"),
                                  ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"),
                                  ("planted found", lambda r: f"{r['found']}/{r['planted']} ({pct(r['found'] / max(1, r['planted']))})"),

@@ -86,7 +86,8 @@ class Parser {
             std::string key = parse_string();
             if (!keys.insert(key).second) fail("the key \"" + key + "\" twice in one object");
             expect(':');
-            value.members.emplace_back(std::move(key), parse_value(depth + 1));
+            value.items.push_back(parse_value(depth + 1));
+            value.keys.push_back(std::move(key));
             if (peek() == '}') break;
             expect(',');
         }
@@ -163,8 +164,9 @@ class Parser {
 }  // namespace
 
 const JsonValue* JsonValue::find(std::string_view key) const {
-    const auto it = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
-    return it == members.end() ? nullptr : &it->second;
+    if (kind != Kind::Object) return nullptr;
+    const auto it = std::find(keys.begin(), keys.end(), key);
+    return it == keys.end() ? nullptr : &items[static_cast<std::size_t>(it - keys.begin())];
 }
 
 std::optional<std::int64_t> JsonValue::integer() const {

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace classifier {
@@ -16,8 +15,8 @@ struct JsonValue {
 
     Kind kind = Kind::Null;
     std::string text;  // a number's or a string's text as written (escapes of strings left as they are)
-    std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    std::vector<JsonValue> items;   // an array's values, or an object's member values
+    std::vector<std::string> keys;  // an object's member names, one per item
 
     // The member named `key` of an object; nullptr when absent or when this is not an object.
     const JsonValue* find(std::string_view key) const;
