@@ -22,3 +22,8 @@ run "$build/bench/cooler_bench" "$build/bench-data"
   --chromsizes chr1:20000000,chr2:20000000 --binsize 10000 --contacts 200000000 \
   --deletion chr1:8000000-8500000 --translocation chr1:12000000,chr2:6000000
 run "$build/bench/sv_bench" "$build/sv_bench_deep.cool"
+# The Discovery window's latency on a deep map (1,000-bin views at 10 kb).
+[ -f "$build/discovery_deep.mcool" ] || { /usr/bin/python3 "$here/../tools/simulate_hic.py" "$build/discovery_deep.cool" \
+  --chromsizes chr1:20000000,chr2:20000000 --binsize 10000 --contacts 200000000 &&
+  cooler zoomify -r 10000,20000,50000,100000,1000000 -o "$build/discovery_deep.mcool" "$build/discovery_deep.cool"; }
+run "$build/bench/discovery_latency_bench" "$build/discovery_deep.mcool"
