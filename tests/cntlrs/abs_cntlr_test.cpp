@@ -218,7 +218,10 @@ TEST_F(SharedHandlers, ColourChoicesBeforeAnyFile) {
 TEST_F(SharedHandlers, QuitEndsTheEventLoopFromMenuAndShortcut) {
     EXPECT_EQ(view.quit_action->shortcut(), QKeySequence("Ctrl+Q"));
     QTimer::singleShot(0, view.quit_action, &QAction::trigger);
-    QTimer::singleShot(5000, [] { QApplication::exit(1); });  // a guard: the test must not hang
+    QTimer guard;  // the test must not hang; the guard ends with the test, so no later loop is ended
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(1); });
+    guard.start(5000);
     EXPECT_EQ(QApplication::exec(), 0);
 }
 
