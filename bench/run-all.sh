@@ -30,3 +30,8 @@ run "$build/bench/discovery_bench" "$build/bench-data"
 /usr/bin/python3 "$here/reconstruction_reference.py" "$build/sv_bench_deep.cool" > "$build/reconstruction_reference.json" \
   || echo "(failed: reconstruction_reference.py)"
 run "$build/bench/reconstruction_bench" "$build/sv_bench_deep.cool" "$build/reconstruction_reference.json"
+# The Discovery window's latency on a deep map (1,000-bin views at 10 kb).
+[ -f "$build/discovery_deep.mcool" ] || { /usr/bin/python3 "$here/../tools/simulate_hic.py" "$build/discovery_deep.cool" \
+  --chromsizes chr1:20000000,chr2:20000000 --binsize 10000 --contacts 200000000 &&
+  cooler zoomify -r 10000,20000,50000,100000,1000000 -o "$build/discovery_deep.mcool" "$build/discovery_deep.cool"; }
+run "$build/bench/discovery_latency_bench" "$build/discovery_deep.mcool"

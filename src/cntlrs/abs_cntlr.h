@@ -1,12 +1,27 @@
 #pragma once
 // Shared part of the two mode controllers: the state both modes keep and the handlers that behave
-// alike in both windows. Each mode supplies the drawing and navigation operations.
+// alike in both windows (file import, assembly, resolution, colour scale, normalisation, genes, tracks,
+// loops). Each mode supplies the drawing and navigation operations.
+#include <QString>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AbsModel;
 class AbsView;
+class QAbstractButton;
+class QAction;
+class QDropEvent;
+class QEvent;
+class QKeyEvent;
+class QObject;
+
+namespace plot {
+struct MouseEvent;
+}
 
 class AbsCntlr {
 public:
@@ -16,7 +31,8 @@ public:
     virtual void set_view(AbsView* view);
     // Shows the mode window.
     virtual void launch();
-    // Accepts a newly chosen contact-matrix file and plots it; an empty path does nothing.
+    // Accepts a newly chosen contact-matrix file and plots it; an empty path does nothing. A file that
+    // cannot be read is reported and leaves the open file and the figure as they were.
     virtual void check_cooler_file(const std::string& path);
 
     // Read and written by the shell when switching modes.
@@ -25,10 +41,130 @@ public:
 
 protected:
     AbsCntlr();
-    // Redraws figure 1: 0 when drawn (or declined), -1/-2 when a balancing column is missing.
+
+    // Redraws figure 1: 0 when drawn (or declined), -1/-2 when a balancing column is missing, a positive
+    // value after a failure it has reported.
     virtual int _plot() = 0;
+    // Redraws the reconstructed map; nothing in Discovery.
+    virtual void _reconstruct() {}
     virtual void _set_button(bool status) = 0;
+    // The operations below do nothing until a mode gives them a meaning.
+    virtual void _get_chr1(int index) { (void)index; }
+    virtual void _get_chr2(int index) { (void)index; }
+    virtual std::vector<std::string> _get_gene_list() { return {}; }
+    virtual void _zoom_in() {}
+    virtual void _zoom_out() {}
+    virtual void _set_tri_mode() {}
+    virtual void _save_fig() {}
+    virtual void _key_event(QKeyEvent* event) { (void)event; }
+
+    // Mode-specific parts of the shared handlers.
+    // The window's own reset after an assembly change (step 2 of the reset).
+    virtual void _reset_mode_state() {}
+    // The bound an empty coordinate field stands for: the chromosome start in Reconstruction.
+    virtual std::string _empty_bound() const { return "0"; }
+    // Empties the region fields; nothing in Reconstruction.
+    virtual void _clear_loci() {}
+    // Refills the mode's gene box, if it has one, from the current gene list (oncogenes coloured or not).
+    virtual void _fill_gene_box(bool colour_oncogenes) { (void)colour_oncogenes; }
+    // The mode's own steps once a new file is open, before it is drawn.
+    virtual void _file_opened() {}
+
+    // Runs one user action; a failure is reported once, as "Error!" with its reason.
+    void _guard(const std::function<void()>& action);
+    // Connects an action or a button to a handler that runs through the guard.
+    void _on(QAction* action, std::function<void()> handler);
+    void _on(QAbstractButton* button, std::function<void()> handler);
+
+    // Import, assembly and resolution.
+    void _import_cooler_file();
+    void _import_bw_file();
+    void _import_loop_file();
+    void _set_hg38();
+    void _set_hg19();
+    void _set_mm10();
+    void _set_genome_action(const std::string& chosen);
+    void _reset_genome(const std::string& new_genome);
+    void _set_res();
+    // Fills the resolution box from the file; throws when the file cannot be read.
+    void _set_res_box(const std::string& file);
+    void _auto_res(std::int64_t range1, std::int64_t range2);
+    std::string _filter_bin(const QString& num, int chr_num) const;
+    // The zoom factor (0) or the move factor (any other type).
+    double _get_times(int time_type) const;
+    bool _drag_event(QEvent* event);
+    bool _drop_event(QDropEvent* event);
+    void _quit_app();
+    void plot_heatmap2();
+    void set_onco_gene();
+    // The file's resolutions as decimal texts, ascending.
+    virtual std::vector<std::string> _file_resolutions() const;
+
+    // Display settings.
+    void _set_col();
+    void _set_col_label();
+    void _set_col_scale();
+    void _open_col_scale_perc_window();
+    void _close_col_scale_perc_window();
+    void _set_col_scale_perc();
+    void _set_heatmap_color();
+    void _set_raw_norm();
+    void _set_ice_norm();
+    void _set_cnv_norm();
+    // Shows `balance` and redraws; on a missing balancing column goes back to the previous choice.
+    void _set_norm(const std::string& balance);
+    void _open_add_gene_window();
+    void _refresh_add_gene_list();
+    void _close_add_gene_window();
+    void _add_gene();
+    void _remove_gene();
+    void _clear_gene();
+    void _open_gene_window();
+    void _display_gene();
+    void _display_gene_name();
+    void _display_track_label();
+    void _set_fig1_size();
+    void _set_track_bins();
+    void _open_track_window();
+    void _rename_track();
+    void _set_track_color();
+    void _add_more_color();
+    void _set_track_type();
+    void _set_track_min();
+    void _set_track_max();
+    void _set_track_height();
+    void _remove_track();
+    void _remove_loops();
+    void _set_loop_color();
+    // Redraws figure 1 and then figure 2.
+    void _redraw();
+    // Redraws only while a file is open.
+    void _redraw_if_open();
+    // Figure 1 again when it holds a map, then figure 2.
+    void _replot_shown();
+    void _show_norm_texts(const std::string& balance);
+    // The text a colour-scale value is shown as: counts for raw maps, balanced values otherwise.
+    QString _scale_text(double value) const;
+    int _selected_track() const;
 
     AbsModel* _model = nullptr;
     AbsView* _view = nullptr;
+
+    std::string _chr1 = "ALL";
+    std::string _chr2 = "ALL";
+    std::string _str1 = "+";
+    std::string _str2 = "+";
+    std::int64_t _res = 1000000;
+    int _le_col_sc = 0;
+    int _ri_col_sc = 50;
+    std::int64_t _max_col_sc = 1;
+    std::array<double, 2> _col_perc{0.95, 1.0};
+    std::optional<int> _dpi1;
+    std::optional<int> _dpi2;
+    bool _tri_mode = false;
+    std::string _gene_name;
+    bool _show_gene = true;
+    bool _show_gene_name = true;
+    bool _show_track_label = true;
+    bool _res_clicked = false;
 };

@@ -312,6 +312,13 @@ std::string output_sv_list(const std::vector<SvRecord>& records, const std::stri
 std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::int64_t start1,
                     std::int64_t end1, const std::string& chr2, std::int64_t start2, std::int64_t end2,
                     const std::string& bal_type, double cutoff, const std::string& output) {
+    return call_sv(cool_uri, chr1, start1, end1, chr2, start2, end2, bal_type, cutoff, output, Progress());
+}
+
+std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::int64_t start1,
+                    std::int64_t end1, const std::string& chr2, std::int64_t start2, std::int64_t end2,
+                    const std::string& bal_type, double cutoff, const std::string& output,
+                    const Progress& progress) {
     const std::string balance = weight_column(bal_type);
     const cooler::Cooler clr(cool_uri);
     // A missing weight column fails every call, not only those whose region has windows to score.
@@ -329,6 +336,12 @@ std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::i
         std::max<std::int64_t>(1, kBandValues / cols_with_margins - 2 * kHalfWidth);
     const std::int64_t rows_per_block =
         std::max<std::int64_t>(1, kWindowsPerBlock / std::max<std::int64_t>(1, cols.size()));
+    const std::int64_t total = std::max<std::int64_t>(0, rows.size()) * std::max<std::int64_t>(0, cols.size());
+    std::int64_t scored = 0;
+    const auto report = [&] {
+        if (progress && !progress(scored, total)) throw Cancelled("The SV call was cancelled.");
+    };
+    report();
     std::vector<SvRecord> records;
     for (std::int64_t band_first = rows.first; band_first < rows.last && cols.size() > 0;
          band_first += rows_per_band) {
@@ -340,6 +353,8 @@ std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::i
                                      band.cols, expected.empty() ? nullptr : &expected, &region);
             if (!subs.bins.empty())
                 score_windows(subs, networks_for(clr, cool_uri), cutoff, chr1, chr2, binsize, records);
+            scored += (std::min(first + rows_per_block, band.rows.last) - first) * band.cols.size();
+            report();
         }
     }
     return output_sv_list(cluster_sv(std::move(records), kMergeRadiusBins * static_cast<double>(binsize)),

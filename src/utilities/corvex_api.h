@@ -3,6 +3,7 @@
 // networks call with confidence, merges calls that lie close together and appends them to an SV list file.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,15 @@ class Error : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// The call was stopped by its progress callback; nothing was written.
+class Cancelled : public Error {
+  public:
+    using Error::Error;
+};
+
+// Told how many candidate windows have been scored out of all; answers false to stop the call.
+using Progress = std::function<bool(std::int64_t scored, std::int64_t total)>;
 
 inline constexpr int kHalfWidth = 10;  // a window is 21 × 21 bins around its pair
 inline constexpr int kWindowSide = 2 * kHalfWidth + 1;
@@ -52,6 +62,12 @@ bool ranks_before(const SvRecord& a, const SvRecord& b);
 std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::int64_t start1,
                     std::int64_t end1, const std::string& chr2, std::int64_t start2, std::int64_t end2,
                     const std::string& bal_type, double cutoff, const std::string& output);
+// The same call, reporting its progress after each block of windows; a false answer throws Cancelled before
+// the list is touched.
+std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::int64_t start1,
+                    std::int64_t end1, const std::string& chr2, std::int64_t start2, std::int64_t end2,
+                    const std::string& bal_type, double cutoff, const std::string& output,
+                    const Progress& progress);
 
 // A network ready to predict, from a weight file.
 std::shared_ptr<nn::SvNetwork> create_cnn(const std::string& path);

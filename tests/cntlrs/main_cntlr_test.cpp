@@ -35,7 +35,7 @@ class CountingCntlr : public Base {
   public:
     void check_cooler_file(const std::string& path) override {
         opened.push_back(path);
-        Base::check_cooler_file(path);
+        this->file_path = path;
     }
     std::vector<std::string> opened;
 };

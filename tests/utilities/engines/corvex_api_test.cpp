@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -46,12 +47,18 @@ class CallSv : public ::testing::Test {
             if (other != band) home_.add_network(other, "CNN-weights.random.h5", "network_weights_only.h5");
         }
     }
-    std::string call(const test_json::Value& c, const std::string& file, const std::string& output) const {
-        return corvex_api::call_sv(
-            sv_fixture(file), c["chr1"].string(), static_cast<std::int64_t>(c["start1"].number()),
-            static_cast<std::int64_t>(c["end1"].number()), c["chr2"].string(),
-            static_cast<std::int64_t>(c["start2"].number()), static_cast<std::int64_t>(c["end2"].number()),
-            c["bal_type"].string(), c["cutoff"].number(), output);
+    // Without `progress` the call that takes none.
+    std::string call(const test_json::Value& c, const std::string& file, const std::string& output,
+                     const corvex_api::Progress& progress = {}) const {
+        const auto n = [&](const char* key) { return static_cast<std::int64_t>(c[key].number()); };
+        if (!progress) {
+            return corvex_api::call_sv(sv_fixture(file), c["chr1"].string(), n("start1"), n("end1"),
+                                       c["chr2"].string(), n("start2"), n("end2"), c["bal_type"].string(),
+                                       c["cutoff"].number(), output);
+        }
+        return corvex_api::call_sv(sv_fixture(file), c["chr1"].string(), n("start1"), n("end1"), c["chr2"].string(),
+                                   n("start2"), n("end2"), c["bal_type"].string(), c["cutoff"].number(), output,
+                                   progress);
     }
 
     test_home::ModelHome home_;
@@ -119,6 +126,35 @@ TEST_F(CallSv, RefusesNormalisationsTheFileCannotGive) {
     EXPECT_THROW(
         corvex_api::call_sv(sv_fixture("absent.cool"), "chr1", 0, 1, "chr1", 0, 1, "ICE", 0.5, "sv.txt"),
         cooler::Error);
+}
+
+// Progress is told after each block of windows and ends at the total; the report and the list are those of
+// the call without progress; a false answer stops the call before the list is touched.
+TEST_F(CallSv, ReportsProgressAndStopsWhenTold) {
+    install_networks();
+    const auto& c = golden()["cases"].array().front();
+    const std::string plain = call(c, "sim.cool", "plain.txt");
+    std::vector<std::pair<std::int64_t, std::int64_t>> steps;
+    const std::string told = call(c, "sim.cool", "told.txt", [&](std::int64_t scored, std::int64_t total) {
+        steps.emplace_back(scored, total);
+        return true;
+    });
+    EXPECT_EQ(told, plain);
+    EXPECT_EQ(read_text(home_.dir() / "told.txt"), read_text(home_.dir() / "plain.txt"));
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps.front().first, 0);
+    EXPECT_GT(steps.back().second, 0);
+    EXPECT_EQ(steps.back().first, steps.back().second);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+
+    std::ofstream(home_.dir() / "kept.txt") << "chr1\tchr1\t+-\t1\t2\tdeletion\n";
+    for (int answers_before_stop : {0, 1}) {
+        int answers = 0;
+        EXPECT_THROW(call(c, "sim.cool", "kept.txt",
+                          [&](std::int64_t, std::int64_t) { return answers++ < answers_before_stop; }),
+                     corvex_api::Cancelled);
+        EXPECT_EQ(read_text(home_.dir() / "kept.txt"), "chr1\tchr1\t+-\t1\t2\tdeletion\n");
+    }
 }
 
 TEST(SvExpected, MatchesTheIndependentImplementation) {
