@@ -1,16 +1,41 @@
 #include "utilities/library/resolution.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
 namespace library {
 namespace {
 
-std::int64_t parse_integer(const std::string& text) {
+// Numbers beyond this are no resolution; refusing them keeps the products with a unit far from overflow.
+constexpr double kLargestNumber = 1e9;
+
+[[noreturn]] void refuse(const std::string& res_name) {
+    throw std::invalid_argument("Illegal resolution name: " + res_name);
+}
+
+std::int64_t parse_integer(const std::string& text, const std::string& res_name) {
     std::size_t used = 0;
-    const long long value = std::stoll(text, &used);
-    if (used != text.size()) throw std::invalid_argument("Illegal resolution name: " + text);
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::out_of_range&) {
+        refuse(res_name);
+    }
+    if (used != text.size() || std::abs(static_cast<double>(value)) > kLargestNumber) refuse(res_name);
+    return value;
+}
+
+double parse_decimal(const std::string& text, const std::string& res_name) {
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::out_of_range&) {
+        refuse(res_name);
+    }
+    if (used != text.size() || !(std::abs(value) <= kLargestNumber)) refuse(res_name);
     return value;
 }
 
@@ -32,18 +57,14 @@ const std::vector<std::string>& DEFAULT_RES_LABELS() {
 }
 
 std::int64_t get_res_num(const std::string& res_name) {
-    if (res_name.size() < 3) throw std::invalid_argument("Illegal resolution name: " + res_name);
+    if (res_name.size() < 3) refuse(res_name);
     const std::string number = res_name.substr(0, res_name.size() - 2);
     if (res_name.find("mb") != std::string::npos) {
-        if (number.find('.') != std::string::npos) {
-            std::size_t used = 0;
-            const double megabases = std::stod(number, &used);
-            if (used != number.size()) throw std::invalid_argument("Illegal resolution name: " + res_name);
-            return static_cast<std::int64_t>(megabases * 1000000.0);
-        }
-        return parse_integer(number) * 1000000;
+        if (number.find('.') != std::string::npos)
+            return static_cast<std::int64_t>(parse_decimal(number, res_name) * 1000000.0);
+        return parse_integer(number, res_name) * 1000000;
     }
-    return parse_integer(number) * 1000;
+    return parse_integer(number, res_name) * 1000;
 }
 
 std::string get_res_name(std::int64_t res) {

@@ -23,6 +23,9 @@ TEST(ResolutionTest, NamesAndBinSizes) {
     EXPECT_EQ(library::get_res_name(2500), "2kb");
     EXPECT_EQ(library::DEFAULT_RES_LABELS().size(), 11u);
     EXPECT_THROW(library::get_res_num("tenkb"), std::invalid_argument);
+    // Numbers that overflow a bin size or cannot be one are refused the same way.
+    for (const char* name : {"99999999999999mb", "1.e300mb", "123456789012345678901kb", "1e999.5mb"})
+        EXPECT_THROW(library::get_res_num(name), std::invalid_argument) << name;
 }
 
 // Names of a sweep of bin sizes against Python's round(size / 1e6, 1) (tests/data/resolution/make_res_names.py).
