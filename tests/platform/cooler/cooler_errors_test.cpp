@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cooler_golden.h"
+#include "expect_refusal.h"
 #include "platform/cooler/cooler.h"
 #include "platform/cooler/error.h"
 #include "platform/cooler/hdf5_file.h"
@@ -41,21 +42,11 @@ class CoolerErrors : public testing::Test {
     fs::path dir_;
 };
 
-// The error's message is one sentence that names the file.
+// Opening `address` must fail with `Expected` naming `file` and saying `words`.
 template <class Expected>
 void expect_refused(const std::string& address, const std::string& file, const std::string& words) {
     SCOPED_TRACE(address);
-    try {
-        cooler::Cooler clr(address);
-        ADD_FAILURE() << "opened";
-    } catch (const Expected& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find(file), std::string::npos) << message;
-        EXPECT_NE(message.find(words), std::string::npos) << message;
-        EXPECT_EQ(message.back(), '.') << message;
-    } catch (const std::exception& error) {
-        ADD_FAILURE() << "wrong kind of error: " << error.what();
-    }
+    expect_refusal<Expected>(file, words, [&] { cooler::Cooler clr(address); });
 }
 
 TEST_F(CoolerErrors, BrokenFilesAreRefusedClearly) {

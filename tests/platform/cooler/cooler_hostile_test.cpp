@@ -3,10 +3,10 @@
 // is sized from a claim the file cannot back.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "expect_refusal.h"
 #include "platform/cooler/cooler.h"
 #include "platform/cooler/error.h"
 #include "support/json.h"
@@ -14,21 +14,6 @@
 namespace {
 
 std::string hostile(const std::string& name) { return CORVEX_TEST_DATA_DIR "/cooler/hostile/" + name; }
-
-// Runs `read`, which must fail with cooler::Error naming `file` and saying `words`, in one sentence.
-void expect_refusal(const std::string& file, const std::string& words, const std::function<void()>& read) {
-    try {
-        read();
-        ADD_FAILURE() << "read without error";
-    } catch (const cooler::Error& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find(file), std::string::npos) << message;
-        EXPECT_NE(message.find(words), std::string::npos) << message;
-        EXPECT_EQ(message.back(), '.') << message;
-    } catch (const std::exception& error) {
-        ADD_FAILURE() << "wrong kind of error: " << error.what();
-    }
-}
 
 TEST(CoolerHostileFiles, TablesThatContradictEachOtherAreRefusedOnOpening) {
     struct Case {
