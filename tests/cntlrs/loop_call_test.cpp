@@ -91,7 +91,7 @@ TEST(LoopCall, SmallOrSparseMapsAreStatuses) {
 TEST(LoopCall, CancelStopsTheWorkAndGivesNothing) {
     QTimer::singleShot(50, [] {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QProgressDialog*>(widget)) dialog->cancel();
+            if (auto* dialog = qobject_cast<QProgressDialog*>(widget)) emit dialog->canceled();  // as the Cancel button does
     });
     bool heard_cancel = false;
     const auto result = loop_call::run_cancellable(
