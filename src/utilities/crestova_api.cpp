@@ -77,7 +77,7 @@ Candidates get_candidates(const numeric::Matrix& big, std::span<const double> ex
 }
 
 Windows get_window(const numeric::Matrix& big, std::span<const double> expected, const Candidates& candidates,
-                   int w) {
+                   int w, const Progress& progress) {
     if (candidates.x.size() != candidates.y.size())
         throw Error("The candidate rows and columns differ in number.");
     const Eigen::Index n = big.rows();
@@ -95,7 +95,9 @@ Windows get_window(const numeric::Matrix& big, std::span<const double> expected,
     numeric::Matrix window;
     numeric::Matrix smoothed;
     Eigen::Index kept = 0;
-    for (const Pixel p : fitting) {
+    for (std::size_t done = 0; done < fitting.size(); ++done) {
+        if (progress && !progress(done, fitting.size())) throw Cancelled("The loop call was cancelled.");
+        const Pixel p = fitting[done];
         window = big.block(p.x - w, p.y - w, side, side);
         if (!normalise_window(window, p, expected, w)) continue;
         smooth.apply(window, smoothed);

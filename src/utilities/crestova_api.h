@@ -4,6 +4,7 @@
 // pixels and translation of the loops back to reference bins.
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,15 @@ class Classifier;
 }
 
 namespace crestova_api {
+
+// Told how many of how many candidate windows are done; answering false stops the call, which then throws
+// Cancelled.
+using Progress = std::function<bool(std::size_t done, std::size_t total)>;
+
+class Cancelled : public Error {
+  public:
+    using Error::Error;
+};
 
 // Rows and columns of candidate pixels, in the same order.
 struct Candidates {
@@ -55,9 +65,9 @@ Candidates get_candidates(const numeric::Matrix& big, std::span<const double> ex
 
 // The feature rows of the candidates whose window of half-width w fits, is not too sparse and has a centre
 // above a tenth of its corner; empty when fewer than two candidates fit. A window that is flat after
-// smoothing cannot be scaled and is dropped too.
+// smoothing cannot be scaled and is dropped too. progress, when given, hears of every window.
 Windows get_window(const numeric::Matrix& big, std::span<const double> expected, const Candidates& candidates,
-                   int w);
+                   int w, const Progress& progress = {});
 
 // The loops among the candidates: the classifier's probability of at least prob_cutoff, optionally pooled,
 // translated with the assembly's row maps (`reverse`: row -> bin, `chains`: row -> block).
