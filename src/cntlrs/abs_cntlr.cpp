@@ -104,13 +104,16 @@ void AbsCntlr::set_view(AbsView* view) {
     _on(v->more_color, [this] { _add_more_color(); });
     _on(v->remove_track, [this] { _remove_track(); });
 
-    const auto guarded = [this](std::function<void()> handler) { return [this, handler] { _guard(handler); }; };
+    const auto guarded = [this](std::function<void()> handler) {
+        return [this, handler] { _guard(handler); };
+    };
     QObject::connect(v->chr1_box, &QComboBox::activated, v, [this](int i) { _guard([&] { _get_chr1(i); }); });
     QObject::connect(v->chr2_box, &QComboBox::activated, v, [this](int i) { _guard([&] { _get_chr2(i); }); });
     QObject::connect(v->res_box, &QComboBox::activated, v, guarded([this] { _set_res(); }));
     QObject::connect(v->col_slider, &QSlider::sliderReleased, v, guarded([this] { _set_col(); }));
     QObject::connect(v->fig1_size_slider, &QSlider::sliderReleased, v, guarded([this] { _set_fig1_size(); }));
-    QObject::connect(v->gene_list, &QListWidget::itemDoubleClicked, v, guarded([this] { _open_gene_window(); }));
+    QObject::connect(v->gene_list, &QListWidget::itemDoubleClicked, v,
+                     guarded([this] { _open_gene_window(); }));
     QObject::connect(v->bins_slider, &QSlider::sliderReleased, v, guarded([this] { _set_track_bins(); }));
     QObject::connect(v->track_list, &QListWidget::itemDoubleClicked, v,
                      guarded([this] { _open_track_window(); }));
@@ -153,8 +156,9 @@ void AbsCntlr::check_cooler_file(const std::string& path) {
         const std::string res = listed(resolutions, _res) ? std::to_string(_res) : resolutions.back();
         library::check_res(path, res);
         file_path = path;
+        _resolutions = resolutions;
         _view->ref_action->setEnabled(true);
-        _set_res_box(path);
+        _set_res_box(resolutions);
         _file_opened();
         for (QAction* action : {_view->imp_bw_action, _view->imp_lp_action, _view->save_action}) {
             action->setEnabled(true);
@@ -164,7 +168,7 @@ void AbsCntlr::check_cooler_file(const std::string& path) {
     });
 }
 
-std::vector<std::string> AbsCntlr::_file_resolutions() const { return library::get_res(*file_path); }
+std::vector<std::string> AbsCntlr::_file_resolutions() const { return _resolutions; }
 
 void AbsCntlr::_import_cooler_file() {
     check_cooler_file(_view->read_file(library::COOL_TYPE).toStdString());
@@ -233,7 +237,7 @@ void AbsCntlr::_reset_genome(const std::string& new_genome) {
     _view->clear_canvas();
     _view->set_genome(qt(new_genome));
     const std::pair<QLabel*, const char*> labels[] = {
-        {_view->file_name, "No File"}, {_view->depth, "Seq Depth:"},   {_view->chrom, "Chrom:"},
+        {_view->file_name, "No File"},      {_view->depth, "Seq Depth:"},    {_view->chrom, "Chrom:"},
         {_view->resolution, "Resolution:"}, {_view->counts, "Color Scale:"}, {_view->location1, "Loci  #1:"},
         {_view->location2, "Loci  #2:"}};
     for (const auto& [label, text] : labels) label->setText(text);
@@ -258,14 +262,14 @@ void AbsCntlr::_set_res() {
     if (had_reconstruction) _reconstruct();
 }
 
-void AbsCntlr::_set_res_box(const std::string& file) {
-    const std::vector<std::string> resolutions = library::get_res(file);
+void AbsCntlr::_set_res_box(const std::vector<std::string>& resolutions) {
     if (!listed(resolutions, _res)) {
         _res = std::stoll(resolutions.back());
         _view->refresh_message_box("Warning!", "Resolution not found!", "Warning");
     }
     _view->res_box->clear();
-    for (const std::string& res : resolutions) _view->res_box->addItem(qt(library::get_res_name(std::stoll(res))));
+    for (const std::string& res : resolutions)
+        _view->res_box->addItem(qt(library::get_res_name(std::stoll(res))));
     _view->res_box->setCurrentText(qt(library::get_res_name(_res)));
 }
 
@@ -275,15 +279,14 @@ void AbsCntlr::_auto_res(std::int64_t range1, std::int64_t range2) {
         std::int64_t bound;
         std::vector<std::int64_t> wanted;
     };
-    static const Step zoom_out[] = {{200000000, 500000, {500000}},   {100000000, 250000, {250000}},
-                                    {40000000, 100000, {100000}},    {16000000, 50000, {40000, 50000}},
-                                    {8000000, 20000, {20000, 25000}}, {4000000, 10000, {10000}},
-                                    {2000000, 5000, {5000}},         {1600000, 2000, {2000}},
-                                    {800000, 1000, {1000}}};
-    static const Step zoom_in[] = {{800000, 1000, {1000}},          {1600000, 2000, {2000}},
-                                   {4000000, 5000, {5000}},         {8000000, 10000, {10000}},
-                                   {16000000, 25000, {20000, 25000}}, {40000000, 50000, {40000, 50000}},
-                                   {100000000, 100000, {100000}},   {200000000, 250000, {250000}}};
+    static const Step zoom_out[] = {
+        {200000000, 500000, {500000}},     {100000000, 250000, {250000}},    {40000000, 100000, {100000}},
+        {16000000, 50000, {40000, 50000}}, {8000000, 20000, {20000, 25000}}, {4000000, 10000, {10000}},
+        {2000000, 5000, {5000}},           {1600000, 2000, {2000}},          {800000, 1000, {1000}}};
+    static const Step zoom_in[] = {
+        {800000, 1000, {1000}},        {1600000, 2000, {2000}},           {4000000, 5000, {5000}},
+        {8000000, 10000, {10000}},     {16000000, 25000, {20000, 25000}}, {40000000, 50000, {40000, 50000}},
+        {100000000, 100000, {100000}}, {200000000, 250000, {250000}}};
     const std::vector<std::string> list = _file_resolutions();
     const int last = static_cast<int>(list.size()) - 1;
     const int cur = std::clamp(_view->res_box->currentIndex(), 0, last);
@@ -318,7 +321,7 @@ std::string AbsCntlr::_filter_bin(const QString& num, int chr_num) const {
 
 double AbsCntlr::_get_times(int time_type) const {
     static const std::pair<const char*, double> factors[] = {
-        {"x1.2", 1.2}, {"x1.5", 1.5}, {"x2.5", 2.5}, {"x3", 3}, {"x5", 5},
+        {"x1.2", 1.2}, {"x1.5", 1.5}, {"x2.5", 2.5}, {"x3", 3},    {"x5", 5},
         {"x8", 8},     {"x10", 10},   {"25%", 0.25}, {"50%", 0.5}, {"75%", 0.75}};
     const QComboBox* box =
         time_type == 0 ? _view->zoom_times : _view->findChild<QComboBox*>(QStringLiteral("move_times"));

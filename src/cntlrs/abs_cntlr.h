@@ -24,7 +24,7 @@ struct MouseEvent;
 }
 
 class AbsCntlr {
-public:
+  public:
     virtual ~AbsCntlr();
 
     virtual void set_model(AbsModel* model);
@@ -39,7 +39,7 @@ public:
     std::optional<std::string> file_path;
     std::string genome;
 
-protected:
+  protected:
     AbsCntlr();
 
     // Redraws figure 1: 0 when drawn (or declined), -1/-2 when a balancing column is missing, a positive
@@ -86,8 +86,8 @@ protected:
     void _set_genome_action(const std::string& chosen);
     void _reset_genome(const std::string& new_genome);
     void _set_res();
-    // Fills the resolution box from the file; throws when the file cannot be read.
-    void _set_res_box(const std::string& file);
+    // Fills the resolution box with the open file's resolutions.
+    void _set_res_box(const std::vector<std::string>& resolutions);
     void _auto_res(std::int64_t range1, std::int64_t range2);
     std::string _filter_bin(const QString& num, int chr_num) const;
     // The zoom factor (0) or the move factor (any other type).
@@ -97,8 +97,10 @@ protected:
     void _quit_app();
     void plot_heatmap2();
     void set_onco_gene();
-    // The file's resolutions as decimal texts, ascending.
+    // The open file's resolutions as decimal texts, ascending, as listed when it was opened.
     virtual std::vector<std::string> _file_resolutions() const;
+    // Listed once per opened file: every zoom and move asks for them.
+    std::vector<std::string> _resolutions;
 
     // Display settings.
     void _set_col();
