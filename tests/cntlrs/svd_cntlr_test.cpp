@@ -188,6 +188,13 @@ TEST_F(Journey, GenesTracksLoopsAndSwitches) {
     view.add_track->click();
     ASSERT_EQ(model.get_track_list().size(), 1u);
     EXPECT_EQ(view.track_list->item(0)->text(), "test.bw");
+    // The track names its chromosomes "1", "10": the map draws without it, and says so once, not on every redraw.
+    const QStringList notice = take_messages();
+    ASSERT_EQ(notice.size(), 1);
+    EXPECT_TRUE(notice[0].startsWith("Warning!: Drawn without:\nTrack ")) << notice[0].toStdString();
+    EXPECT_TRUE(notice[0].contains("test.bw has no data for chr1:0-1000000.")) << notice[0].toStdString();
+    view.go_button->click();
+    EXPECT_TRUE(take_messages().isEmpty());
 
     QTemporaryDir dir;
     const QString loops = dir.filePath("loops.txt"), bad = dir.filePath("bad.txt");
