@@ -76,7 +76,8 @@ void AbsCntlr::_set_col_scale() {
         _le_col_sc = 0;
         _view->col_slider->setValue(0, _ri_col_sc);
     }
-    const QString gap(20, ' ');
+    // Tabs let the label spread the three values under the slider's ends and middle; spaces ran past its edge.
+    const QString gap = "\t\t";
     const bool raw = _model->get_balance() == "raw";
     const QString middle = raw ? QString::number(cap / 2) : decimal_text(round_to(cap / kBalancedUnit / 2, 4));
     _view->col_label->setText("0" + gap + middle + gap + _scale_text(static_cast<double>(cap)));

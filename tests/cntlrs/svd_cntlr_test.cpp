@@ -91,6 +91,8 @@ TEST_F(Journey, OpenNavigateAndChangeTheDisplay) {
     // The colour slider: the label follows the handles and the map is drawn again.
     const HeatMapCanvas* before = figure_widget();
     const int cap = static_cast<int>(model.get_counts());
+    // The scale under the slider is spread by tabs, so its last value sits under the slider's end.
+    EXPECT_EQ(view.col_label->text(), QString("0\t\t%1\t\t%2").arg(cap / 2).arg(cap));
     view.col_slider->setValue(1, cap);
     emit view.col_slider->sliderReleased();
     EXPECT_EQ(view.counts->text(), QString("Color Scale: 1 ~ %1").arg(cap));
