@@ -73,10 +73,14 @@ protected:
         library::GENE_LIST = saved_gene_list;
     }
 
-    // A file chosen with "Import Cooler".
+    // A file chosen with "Import Cooler". The window starts at 100 kb: a file without it says so first.
     void open(const std::string& file) {
         modals.paths.push_back(QString::fromStdString(file));
         view.imp_cl_action->trigger();
+        forget_resolution_notice();
+    }
+    void forget_resolution_notice() {
+        std::erase_if(modals.messages, [](const ModalSeam::Message& m) { return m.text == "Resolution not found!"; });
     }
 
     template <typename T>
@@ -94,14 +98,15 @@ protected:
         emit box->activated(index);
     }
 
-    // Types an SV into the query bar; strands are set by clicking the buttons that differ. Refresh draws it.
+    // Types an SV into the query bar: chromosomes first, so that each choice draws the whole genome; strands by
+    // clicking the buttons that differ. Refresh draws it.
     void type_sv(const QString& chr1, const QString& bp1, const QString& str1, const QString& chr2,
                  const QString& bp2, const QString& str2, const QString& ext) {
+        choose(find<QComboBox>("chr1_box"), chr1);
+        choose(find<QComboBox>("chr2_box"), chr2);
         find<QLineEdit>("bp1")->setText(bp1);
         find<QLineEdit>("bp2")->setText(bp2);
         find<QLineEdit>("ext")->setText(ext);
-        choose(find<QComboBox>("chr1_box"), chr1);
-        choose(find<QComboBox>("chr2_box"), chr2);
         for (auto [button, strand] : {std::pair{"str1", str1}, std::pair{"str2", str2}}) {
             QPushButton* toggle = find<QPushButton>(button);
             if (toggle->isChecked() != (strand == "-")) toggle->click();
@@ -128,6 +133,13 @@ protected:
         for (const auto& m : modals.messages) texts << m.title + ": " + m.text;
         modals.messages.clear();
         return texts;
+    }
+
+    // Success when no message was shown since the last call; else the messages.
+    ::testing::AssertionResult no_messages() {
+        const QStringList texts = take_messages();
+        if (texts.isEmpty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << texts.join(" | ").toStdString();
     }
 
     void add_classifiers() const {

@@ -36,6 +36,7 @@ TEST_F(SvListJourney, AnSvCalledInDiscoveryIsReconstructedAtThePlantedBreakpoint
     svd_cntlr.launch();
     modals.paths.push_back(QString::fromStdString(kSvMap));
     svd_view.imp_cl_action->trigger();
+    forget_resolution_notice();
     ASSERT_EQ(svd_cntlr.file_path, kSvMap);
     choose(svd_view.chr1_box, "chr1");
     choose(svd_view.chr2_box, "chr2");
@@ -45,7 +46,7 @@ TEST_F(SvListJourney, AnSvCalledInDiscoveryIsReconstructedAtThePlantedBreakpoint
     svd_view.loci22->setText("2500000");
     svd_view.go_button->click();
     ASSERT_EQ(svd_model.get_res(), kRes);
-    ASSERT_TRUE(take_messages().isEmpty());
+    ASSERT_TRUE(no_messages());
     svd_view.call_sv_action->trigger();
     choose(svd_view.sv_chr1, "chr1");
     choose(svd_view.sv_chr2, "chr2");
@@ -68,7 +69,7 @@ TEST_F(SvListJourney, AnSvCalledInDiscoveryIsReconstructedAtThePlantedBreakpoint
     open(kSvMap);
     modals.paths.push_back(QString::fromStdString((home.dir() / "corvex_sv_list.txt").string()));
     view.imp_sv_action->trigger();
-    ASSERT_TRUE(take_messages().isEmpty());
+    ASSERT_TRUE(no_messages());
     int pick = -1;
     for (int i = 1; i < view.sv_list_box->count(); ++i) {
         if (view.sv_list_box->itemText(i).startsWith("chr1,chr2,+-,")) pick = i;
@@ -77,7 +78,7 @@ TEST_F(SvListJourney, AnSvCalledInDiscoveryIsReconstructedAtThePlantedBreakpoint
     view.ext->setText("500000");
     choose(view.sv_list_box, view.sv_list_box->itemText(pick));
     view.reconst->click();
-    EXPECT_TRUE(take_messages().isEmpty());
+    EXPECT_TRUE(no_messages());
     EXPECT_EQ(view.chr1_box->currentText(), "chr1");
     EXPECT_EQ(view.chr2_box->currentText(), "chr2");
     EXPECT_EQ(view.strand1->text(), "Strand #1:   +");

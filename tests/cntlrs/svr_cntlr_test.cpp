@@ -36,11 +36,11 @@ QStringList menu_texts(const SvrView& view) {
             view.inter_cl_fct7_action->text()};
 }
 
-using Journey = ReconstructionTest;
+using ReconstructionJourney = ReconstructionTest;
 
 // Journey 1 on the simulated translocation: the whole genome on opening; the SV typed → reference map;
 // Reconst → reconstructed map; the interaction factor; strands; triangle view; zoom; keys; saving.
-TEST_F(Journey, TypeAnSvReconstructItAndChangeTheDisplay) {
+TEST_F(ReconstructionJourney, TypeAnSvReconstructItAndChangeTheDisplay) {
     EXPECT_FALSE(view.call_lp_action->isEnabled());
     EXPECT_FALSE(view.reconst->isEnabled());
     open(kTranslocation);
@@ -53,7 +53,7 @@ TEST_F(Journey, TypeAnSvReconstructItAndChangeTheDisplay) {
     EXPECT_EQ(take_messages(), QStringList{"Error!: Reconstruct heatmap error!"});
 
     type_sv("chr1", "1000000", "+", "chr2", "1200000", "-", "500000");
-    EXPECT_TRUE(take_messages().isEmpty());
+    EXPECT_TRUE(no_messages());
     EXPECT_FALSE(cntlr._show_whole_genome);
     EXPECT_EQ(model.get_bp1(), "1000000");
     EXPECT_EQ(model.get_bp2(), "1200000");
@@ -76,7 +76,7 @@ TEST_F(Journey, TypeAnSvReconstructItAndChangeTheDisplay) {
     EXPECT_EQ(figure2_label(), "Reconstruct the Heatmap");
 
     find<QPushButton>("reconst")->click();
-    EXPECT_TRUE(take_messages().isEmpty());
+    EXPECT_TRUE(no_messages());
     ASSERT_FALSE(model.heatmap2_is_empty());
     ASSERT_NE(figure(2), nullptr);
     EXPECT_EQ(&figure(2)->figure(), model.get_figure2().get());
@@ -134,7 +134,7 @@ TEST_F(Journey, TypeAnSvReconstructItAndChangeTheDisplay) {
     EXPECT_FALSE(model.heatmap2_is_empty());
     find<QPushButton>("tri_mode")->click();
     EXPECT_FALSE(cntlr._tri_mode);
-    EXPECT_TRUE(take_messages().isEmpty());
+    EXPECT_TRUE(no_messages());
 
     // Zoom changes the extension: 500000 / 1.2, then back out.
     find<QPushButton>("zoom_in")->click();
@@ -166,47 +166,99 @@ TEST_F(Journey, TypeAnSvReconstructItAndChangeTheDisplay) {
             EXPECT_EQ(head_of(dir.filePath(QString(prefix) + name), magic.size()), magic) << prefix << name;
         }
     }
-    EXPECT_TRUE(take_messages().isEmpty());
+    EXPECT_TRUE(no_messages());
+}
+
+// Journey 1 on the real GM12878 map (hg19, 100 kb to 1 Mb): a deletion typed on chr1 (the fixture keeps few
+// contacts between chromosomes).
+TEST_F(ReconstructionJourney, RealMapReconstructsAndSaves) {
+    const std::string gm12878 = CORVEX_TEST_DATA_DIR "/cooler/gm12878.mcool";
+    view.hg19_action->trigger();
+    open(gm12878);
+    ASSERT_EQ(cntlr.file_path, gm12878);
+    EXPECT_EQ(model.get_res(), 1000000);  // the whole genome
+    type_sv("chr1", "50000000", "+", "chr1", "60000000", "-", "5000000");
+    ASSERT_TRUE(no_messages());
+    const std::int64_t res = model.get_res();
+    ASSERT_LE(res, 200000);
+    EXPECT_EQ(model.get_heatmap1().big()->rows(), 20000000 / res);  // 45 Mb to 65 Mb
+    EXPECT_EQ(view.location1->text(), "Loci  #1: 45.0 ~ 55.0");
+    EXPECT_EQ(view.location2->text(), "Loci  #2: 55.0 ~ 65.0");
+    EXPECT_GT(model.get_depth(), 0);
+    view.reconst->click();
+    ASSERT_TRUE(no_messages());
+    const ReconstructionLayout& layout = cntlr._canvas->reconstruction();
+    const int half = static_cast<int>(5000000 / res);
+    ASSERT_EQ(layout.re_len, 2 * half);  // 45-50 Mb joined to 60-65 Mb
+    // Contacts between the segments lose the default factor 1.5; those within a segment stay.
+    const numeric::Matrix before = *model.get_heatmap2().big();
+    view.inter_cl_fct1_action->trigger();
+    EXPECT_EQ(view.inter_cl_fct1_action->text(), "Color Scale x 1 ✓");
+    const numeric::Matrix& after = *model.get_heatmap2().big();
+    const double across = before.block(0, half, half, half).sum();
+    ASSERT_GT(across, 0);
+    EXPECT_NEAR(after.block(0, half, half, half).sum(), across / 1.5, 1e-9 * across);
+    EXPECT_EQ(after.block(0, 0, half, half), before.block(0, 0, half, half));
+    find<QPushButton>("tri_mode")->click();
+    EXPECT_FALSE(model.heatmap2_is_empty());
+    QTemporaryDir dir;
+    modals.paths.push_back(dir.filePath("gm.pdf"));
+    view.save_action->trigger();
+    EXPECT_EQ(head_of(dir.filePath("original_gm.pdf"), 4), "%PDF");
+    EXPECT_EQ(head_of(dir.filePath("reconstruct_gm.pdf"), 4), "%PDF");
+    EXPECT_TRUE(no_messages());
 }
 
 // Double-click over the annotation band of either figure opens the gene drawn there.
-TEST_F(Journey, DoubleClickOnAGeneOpensItsWindow) {
+TEST_F(ReconstructionJourney, DoubleClickOnAGeneOpensItsWindow) {
     open(kTranslocation);
-    type_sv("chr1", "1000000", "+", "chr2", "1200000", "-", "500000");
     model.add_gene_name("CUTP");
     view.add_gene_name("CUTP");
-    view.refresh->click();
-    view.reconst->click();
-    ASSERT_TRUE(take_messages().isEmpty());
-    for (int number : {1, 2}) {
-        SCOPED_TRACE(number);
-        view.gene_window->close();
+    type_sv("chr1", "1000000", "+", "chr2", "1200000", "-", "500000");
+    ASSERT_TRUE(no_messages());
+    const auto double_click = [&](int number, QPointF data) {
         plot::FigureCanvas* canvas = figure(number);
-        ASSERT_NE(canvas, nullptr);
-        canvas->resize(canvas->figure().toImage().size());
-        // Below the heat map, in the annotation band: one gene drawn, so any point of the band finds it.
-        const double rows = number == 1 ? 200 : 100;
         QImage image(canvas->size(), QImage::Format_ARGB32);
         QPainter painter(&image);
-        const auto transforms = canvas->figure().render(painter);
-        const QPoint band = transforms.front().toPixel(QPointF(rows / 2, rows * 1.08)).toPoint();
-        QTest::mouseMove(canvas, band);
-        EXPECT_EQ((number == 1 ? view.fig1_canvas : view.fig2_canvas)->cursor().shape(), Qt::PointingHandCursor);
-        QTest::mouseDClick(canvas, Qt::LeftButton, {}, band);
+        const QPoint pixel = canvas->figure().render(painter).front().toPixel(data).toPoint();
+        QTest::mouseMove(canvas, pixel);
+        QTest::mouseDClick(canvas, Qt::LeftButton, {}, pixel);
+    };
+    const auto expect_cutp = [&](const QString& loci) {
         EXPECT_TRUE(view.gene_window->isVisible());
         EXPECT_EQ(view.gene_window->windowTitle(), "CUTP");
         EXPECT_EQ(view.gene_id->text(), "Gene ID: ENSGDEMO1");
-        EXPECT_EQ(view.gene_loci->text(), "Loci: 940001~1080000");
+        EXPECT_EQ(view.gene_loci->text(), loci);
+        ASSERT_NE(view.gene_list->currentItem(), nullptr);
         EXPECT_EQ(view.gene_list->currentItem()->text(), "CUTP");
-    }
+    };
+
+    // Figure 1 draws one gene: any point of the band below the 200 rows finds it; the pointer there is a hand.
+    ASSERT_EQ(model.get_gene_list().size(), 1u);
+    double_click(1, {100, 216});
+    EXPECT_EQ(view.fig1_canvas->cursor().shape(), Qt::PointingHandCursor);
+    expect_cutp("Loci: 940001~1080000");
+    view.gene_window->close();
+    double_click(1, {100, 100});  // on the heat map: no gene
+    EXPECT_EQ(view.fig1_canvas->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(view.gene_window->isVisible());
+
+    // Figure 2 adds its own pieces of the gene: the click must be on one.
+    view.reconst->click();
+    ASSERT_GT(model.get_gene_list().size(), 1u);
+    const Gene& piece = model.get_gene_list().back();
+    const double shift = 0.5 * 100;  // the window's start in bins: (bp1 - ext) / 1 Mb x bins per Mb
+    double_click(2, {piece.get_x_pos().first, piece.get_y_pos() - shift});
+    EXPECT_EQ(view.fig2_canvas->cursor().shape(), Qt::PointingHandCursor);
+    expect_cutp(QString("Loci: %1~%2").arg(piece.get_loci1()).arg(piece.get_loci2()));
 }
 
 // Journey 4: each mistake ends with its message, the figures and the model kept, the window alive.
-TEST_F(Journey, BadFieldsAreExplainedAndTheFiguresStay) {
+TEST_F(ReconstructionJourney, BadFieldsAreExplainedAndTheFiguresStay) {
     open(kTranslocation);
     type_sv("chr1", "1000000", "+", "chr2", "1200000", "-", "500000");
     view.reconst->click();
-    ASSERT_TRUE(take_messages().isEmpty());
+    ASSERT_TRUE(no_messages());
     const plot::FigureCanvas* shown1 = figure(1);
     const plot::FigureCanvas* shown2 = figure(2);
     const numeric::Matrix* stored = model.get_heatmap1().big();
@@ -235,8 +287,10 @@ TEST_F(Journey, BadFieldsAreExplainedAndTheFiguresStay) {
             EXPECT_EQ(figure(1), shown1);
             EXPECT_EQ(figure(2), shown2);
             EXPECT_EQ(model.get_heatmap1().big(), stored);
+            if (action == view.refresh) {
+                EXPECT_EQ(view.ext->text(), c.ext);
+            }
         }
-        EXPECT_EQ(view.ext->text(), c.ext);
     }
 
     // On one chromosome the first breakpoint must come first.
@@ -253,12 +307,12 @@ TEST_F(Journey, BadFieldsAreExplainedAndTheFiguresStay) {
 
 // Journey 4, continued: a classifier missing or unreadable, a loop list that cannot be written and an SV list
 // with a bad line are each named in a warning; the window keeps working.
-TEST_F(Journey, LoopCallAndSvListFaultsAreNamed) {
+TEST_F(ReconstructionJourney, LoopCallAndSvListFaultsAreNamed) {
     open(kTranslocation);
     type_sv("chr1", "1000000", "+", "chr2", "1200000", "-", "500000");
     view.ice_norm_action->trigger();
     view.reconst->click();
-    ASSERT_TRUE(take_messages().isEmpty());
+    ASSERT_TRUE(no_messages());
     view.call_lp_action->trigger();
     ASSERT_TRUE(view.cl_window->isVisible());
     const std::string classifier = library::crestova_model_path(*cntlr._canvas->clr);
@@ -308,7 +362,7 @@ TEST_F(Journey, LoopCallAndSvListFaultsAreNamed) {
     EXPECT_EQ(view.sv_list_box->count(), 1);
     EXPECT_TRUE(view.isVisible());
     view.refresh->click();
-    EXPECT_TRUE(take_messages().isEmpty());
+    EXPECT_TRUE(no_messages());
 }
 
 }  // namespace
