@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSlider>
 #include <algorithm>
 #include <array>
@@ -31,7 +30,6 @@
 
 namespace {
 
-constexpr std::int64_t kWholeGenomeRes = 1000000;
 constexpr std::int64_t kStartRes = 100000;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
@@ -134,16 +132,7 @@ std::optional<std::int64_t> SvrCntlr::extension() const {
     return value;
 }
 
-int SvrCntlr::_plot() {
-    try {
-        return plot_state();
-    } catch (const InputError& error) {
-        _view->refresh_message_box("Warning!", qt(error.what()), "Warning");
-    } catch (const std::exception& error) {
-        _view->refresh_message_box("Error!", "Plotting heatmap error!\n" + qt(error.what()), "Warning");
-    }
-    return 1;
-}
+int SvrCntlr::_plot() { return _plot_guarded([this] { return plot_state(); }, "Plotting heatmap error!"); }
 
 int SvrCntlr::plot_state() {
     SvrView* v = view();
@@ -204,25 +193,19 @@ int SvrCntlr::plot_state() {
     _model->set_dpi1(_dpi1);
     v->fig1_size_slider->setValue(*_dpi1);
     if (_model->heatmap1_is_empty()) {
-        QScrollArea* area = _view->fig2_canvas;
-        if (QWidget* previous = area->takeWidget()) previous->deleteLater();
-        area->setWidget(v->get_no_figure());
+        _show_in_area(_view->fig2_canvas, v->get_no_figure(), 0, 0);
         v->call_lp_action->setEnabled(false);
     }
     _show_whole_genome = whole;
     if (whole) {
-        const std::vector<std::string> resolutions = _file_resolutions();
-        const bool offered =
-            std::find(resolutions.begin(), resolutions.end(), std::to_string(kWholeGenomeRes)) != resolutions.end();
-        _res = offered ? kWholeGenomeRes : std::stoll(resolutions.back());
+        _res = _whole_genome_res();
         v->res_box->setCurrentText(qt(library::get_res_name(_res)));
     }
-    const auto percent = [](double fraction) { return static_cast<int>(std::nearbyint(round_to(fraction, 2) * 100)); };
 
     SvrCanvas::PlotResult result = _canvas->plot(
         *model(), *file_path, {_chr1, _chr2}, std::to_string(_res), _le_col_sc, _ri_col_sc,
         static_cast<int>(_max_col_sc), _view->bins_slider->value(), v->tri_mode->isChecked(),
-        {_show_gene_name, _show_track_label}, {percent(_col_perc[0]), percent(_col_perc[1])}, {bp1, bp2},
+        {_show_gene_name, _show_track_label}, _percents(), {bp1, bp2},
         {_str1, _str2}, std::to_string(ext));
     if (const int* code = std::get_if<int>(&result)) {
         _view->refresh_message_box("Warning!", *code == -1 ? "ICE not found!" : "CNV not found!", "Warning");
@@ -248,11 +231,7 @@ void SvrCntlr::show_figure(std::unique_ptr<plot::FigureCanvas> figure, int numbe
                      handle(number == 1 ? &SvrCntlr::_on_press1 : &SvrCntlr::_on_press2));
     QObject::connect(canvas, &plot::FigureCanvas::moved, _view,
                      handle(number == 1 ? &SvrCntlr::_on_move1 : &SvrCntlr::_on_move2));
-    // The previous figure may be the one whose event led here: it goes once that event has returned.
-    if (QWidget* previous = area->takeWidget()) previous->deleteLater();
-    area->setWidget(figure.release());
-    area->horizontalScrollBar()->setValue(130);
-    area->verticalScrollBar()->setValue(50);
+    _show_in_area(area, figure.release(), 130, 50);
 }
 
 void SvrCntlr::show_info_texts(std::int64_t bp1, std::int64_t bp2, std::int64_t ext) {

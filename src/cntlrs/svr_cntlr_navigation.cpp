@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 #include <tuple>
 
 #include "cntlrs/region_input.h"
@@ -66,29 +65,15 @@ void SvrCntlr::get_sv_bp() {
 }
 
 std::vector<std::string> SvrCntlr::_get_gene_list() {
-    const SvrView* v = view();
-    const auto& all = library::GENE_LIST;
-    const auto& chosen = _model->get_gene_name_list();
-    const auto not_chosen = [&](const std::string& name) {
-        return std::find(chosen.begin(), chosen.end(), name) == chosen.end();
-    };
-    const int k = std::max(v->add_gene_bp->currentIndex(), 0);
+    const int k = std::max(view()->add_gene_bp->currentIndex(), 0);
     const std::string bp1 = breakpoint(1), bp2 = breakpoint(2);
     const std::optional<std::int64_t> ext = extension();
-    std::vector<std::string> names;
-    if (bp1 == "0" || bp2 == "0" || !ext) {
-        std::copy_if(all.begin(), all.end(), std::back_inserter(names), not_chosen);
-        return names;
-    }
-    const std::string& chrom = k == 0 ? _chr1 : _chr2;
+    if (bp1 == "0" || bp2 == "0" || !ext) return _unchosen_genes();
     const std::int64_t bp = std::stoll(k == 0 ? bp1 : bp2);
     const std::int64_t length = k == 0 ? len1() : len2();
-    const std::string contig = chrom == "chrX" ? "x" : chrom == "chrY" ? "y" : chrom.substr(3);
-    for (const std::string& name : _model->get_gene_database()->gene_names_at_locus(
-             contig, std::max<std::int64_t>(bp - *ext, 0), std::min(bp + *ext, length))) {
-        if (not_chosen(name) && std::binary_search(all.begin(), all.end(), name)) names.push_back(name);
-    }
-    return get_sorted_gene_list(names, bp, k);
+    return get_sorted_gene_list(
+        _unchosen_genes_at(k == 0 ? _chr1 : _chr2, std::max<std::int64_t>(bp - *ext, 0), std::min(bp + *ext, length)),
+        bp, k);
 }
 
 std::vector<std::string> SvrCntlr::get_sorted_gene_list(const std::vector<std::string>& names,

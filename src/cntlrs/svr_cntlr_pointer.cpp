@@ -1,10 +1,5 @@
 // The pointer over the two Reconstruction figures: the cursor tells the heat map from the annotation band, and
 // a double-click on a drawn gene opens its window.
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-
 #include "cntlrs/number_text.h"
 #include "cntlrs/region_input.h"
 #include "cntlrs/svr_cntlr.h"
@@ -13,12 +8,6 @@
 #include "utilities/library/resolution.h"
 #include "utilities/svr_canvas.h"
 #include "views/svr_view.h"
-
-namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 void SvrCntlr::_on_move1(const plot::MouseEvent& event) { set_pointer_cursor(event, 1); }
 
@@ -38,7 +27,6 @@ void SvrCntlr::set_pointer_cursor(const plot::MouseEvent& event, int number) {
 
 void SvrCntlr::open_gene_at(const plot::MouseEvent& event, int number) {
     if (!event.dblclick || !event.data) return;
-    SvrView* v = view();
     const double d = library::get_times(_res), err = library::get_error(_res);
     const double height = _canvas->height(number == 1 && _chr1 == _chr2, number == 1);
     const double x1 = round_to(event.data->x(), 4) + err / d, y1 = round_to(event.data->y(), 4) + err / d;
@@ -48,14 +36,5 @@ void SvrCntlr::open_gene_at(const plot::MouseEvent& event, int number) {
     const bool on_map = _tri_mode ? event.data->y() >= 0 : y <= height / d + s;
     if (on_map) return;
     const Gene* gene = _model->get_gene_by_pos(height, (x - s) * d, y * d);
-    if (!gene) return;
-    _gene_name = gene->get_name();
-    v->gene_window->setWindowTitle(qt(_gene_name));
-    v->gene_id->setText(qt("Gene ID: " + gene->get_id()));
-    v->gene_chrom->setText(qt("Chromosome: " + gene->get_chrom()));
-    v->gene_loci->setText(qt("Loci: " + std::to_string(gene->get_loci1()) + "~" + std::to_string(gene->get_loci2())));
-    v->gene_strand->setText(qt("Strand: " + gene->get_strand()));
-    v->gene_window->show();
-    const QList<QListWidgetItem*> rows = v->gene_list->findItems(qt(_gene_name), Qt::MatchExactly);
-    if (!rows.isEmpty()) v->gene_list->setCurrentItem(rows.front());
+    if (gene) _show_gene_window(*gene, gene->get_chrom());
 }
