@@ -144,6 +144,18 @@ int SvrCntlr::plot_state() {
     if (!whole && _chr1 == _chr2 && pos1 > pos2) {
         throw InputError("Breakpoint #1 (" + bp1 + ") lies after breakpoint #2 (" + bp2 + ") on " + _chr1 + ".");
     }
+    if (!whole) {
+        // The assembly's table allows positions the file may not hold (a map of shorter chromosomes).
+        const std::shared_ptr<cooler::Cooler> clr = library::check_res(*file_path, _file_resolutions().back());
+        for (const auto& [chrom, position] : {std::pair{_chr1, pos1}, std::pair{_chr2, pos2}}) {
+            const std::optional<std::int64_t> length = file_length(*clr, chrom);
+            if (!length) throw InputError("The file has no " + chrom + ".");
+            if (position > *length) {
+                throw InputError("The breakpoint " + std::to_string(position) + " lies beyond the end of " + chrom +
+                                 " (" + std::to_string(*length) + " bp) in the file.");
+            }
+        }
+    }
     v->ext->setText(QString::number(ext));
 
     std::int64_t range1 = len1(), range2 = len2();
@@ -168,18 +180,6 @@ int SvrCntlr::plot_state() {
         v->chr1_box->setCurrentIndex(0);
         v->chr2_box->setCurrentIndex(0);
         return 0;
-    }
-    if (!whole) {
-        // The assembly's table allows positions the file may not hold (a map of shorter chromosomes).
-        const std::shared_ptr<cooler::Cooler> clr = library::check_res(*file_path, std::to_string(_res));
-        for (const auto& [chrom, position] : {std::pair{_chr1, pos1}, std::pair{_chr2, pos2}}) {
-            const std::optional<std::int64_t> length = file_length(*clr, chrom);
-            if (!length) throw InputError("The file has no " + chrom + ".");
-            if (position > *length) {
-                throw InputError("The breakpoint " + std::to_string(position) + " lies beyond the end of " + chrom +
-                                 " (" + std::to_string(*length) + " bp) in the file.");
-            }
-        }
     }
 
     std::tie(_le_col_sc, _ri_col_sc) = v->col_slider->value();
