@@ -360,9 +360,29 @@ TEST_F(ReconstructionJourney, LoopCallAndSvListFaultsAreNamed) {
     EXPECT_TRUE(messages[0].startsWith("Error!: Illegal SV file format!")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("Line 2")) << messages[0].toStdString();
     EXPECT_EQ(view.sv_list_box->count(), 1);
-    EXPECT_TRUE(view.isVisible());
-    view.refresh->click();
+
+    // A good list with an empty line: the empty entry is refused when picked, the SV is drawn.
+    std::ofstream(list.toStdString()) << "\nchr1\tchr2\t-+\t1000000\t1200000\ttranslocation\n";
+    modals.paths.push_back(list);
+    view.imp_sv_action->trigger();
+    ASSERT_TRUE(no_messages());
+    ASSERT_EQ(view.sv_list_box->count(), 3);
+    choose(view.sv_list_box, "");
+    messages = take_messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Warning!: This entry is not an SV")) << messages[0].toStdString();
+    choose(view.sv_list_box, "chr1,chr2,-+,1000000,1200000,translocation");
     EXPECT_TRUE(no_messages());
+    EXPECT_TRUE(view.str1->isChecked());
+    EXPECT_FALSE(view.str2->isChecked());
+    EXPECT_EQ(view.sv_type->text(), "SV Type: translocation");
+    EXPECT_EQ(model.get_str1(), "-");
+    EXPECT_EQ(model.get_str2(), "+");
+    EXPECT_TRUE(model.heatmap2_is_empty());
+    view.reconst->click();
+    EXPECT_TRUE(no_messages());
+    EXPECT_EQ(cntlr._canvas->reconstruction().re_len, 100);
+    EXPECT_TRUE(view.isVisible());
 }
 
 }  // namespace
