@@ -14,13 +14,16 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "cntlrs/event_hook.h"
 #include "cntlrs/loop_list.h"
+#include "cntlrs/number_text.h"
 #include "cntlrs/region_input.h"
 #include "models/abs_model.h"
 #include "platform/widgets/range_slider.h"
@@ -57,6 +60,17 @@ void AbsCntlr::_guard(const std::function<void()>& action) {
     } catch (const std::exception& error) {
         _view->refresh_message_box("Error!", qt(error.what()), "Warning");
     }
+}
+
+int AbsCntlr::_plot_guarded(const std::function<int()>& plot, const QString& failure) {
+    try {
+        return plot();
+    } catch (const InputError& error) {
+        _view->refresh_message_box("Warning!", qt(error.what()), "Warning");
+    } catch (const std::exception& error) {
+        _view->refresh_message_box("Error!", failure + "\n" + qt(error.what()), "Warning");
+    }
+    return 1;
 }
 
 void AbsCntlr::_on(QAction* action, std::function<void()> handler) {
@@ -169,6 +183,24 @@ void AbsCntlr::check_cooler_file(const std::string& path) {
 }
 
 std::vector<std::string> AbsCntlr::_file_resolutions() const { return _resolutions; }
+
+std::int64_t AbsCntlr::_whole_genome_res() const {
+    constexpr std::int64_t whole_genome_res = 1000000;
+    const std::vector<std::string> resolutions = _file_resolutions();
+    return listed(resolutions, whole_genome_res) ? whole_genome_res : std::stoll(resolutions.back());
+}
+
+std::pair<int, int> AbsCntlr::_percents() const {
+    const auto percent = [](double fraction) { return static_cast<int>(std::nearbyint(round_to(fraction, 2) * 100)); };
+    return {percent(_col_perc[0]), percent(_col_perc[1])};
+}
+
+void AbsCntlr::_show_in_area(QScrollArea* area, QWidget* figure, int horizontal, int vertical) {
+    if (QWidget* previous = area->takeWidget()) previous->deleteLater();
+    area->setWidget(figure);
+    area->horizontalScrollBar()->setValue(horizontal);
+    area->verticalScrollBar()->setValue(vertical);
+}
 
 void AbsCntlr::_import_cooler_file() {
     check_cooler_file(_view->read_file(library::COOL_TYPE).toStdString());

@@ -8,16 +8,20 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AbsModel;
 class AbsView;
+class Gene;
 class QAbstractButton;
 class QAction;
 class QDropEvent;
 class QEvent;
 class QKeyEvent;
 class QObject;
+class QScrollArea;
+class QWidget;
 
 namespace plot {
 struct MouseEvent;
@@ -70,6 +74,9 @@ class AbsCntlr {
     // The mode's own steps once a new file is open, before it is drawn.
     virtual void _file_opened() {}
 
+    // Runs a plot step: a refused field is reported as "Warning!" with its reason, any other failure as
+    // "Error!" with `failure` and the reason; either way the figures on show stay and the result is 1.
+    int _plot_guarded(const std::function<int()>& plot, const QString& failure);
     // Runs one user action; a failure is reported once, as "Error!" with its reason.
     void _guard(const std::function<void()>& action);
     // Connects an action or a button to a handler that runs through the guard.
@@ -101,6 +108,13 @@ class AbsCntlr {
     virtual std::vector<std::string> _file_resolutions() const;
     // Listed once per opened file: every zoom and move asks for them.
     std::vector<std::string> _resolutions;
+    // The bin size of a whole-genome view: 1 Mb when the file offers it, else its coarsest.
+    std::int64_t _whole_genome_res() const;
+    // The intra and inter percentiles in whole percent, as the figure builders take them.
+    std::pair<int, int> _percents() const;
+    // Puts a figure into its area at the given scroll position. The figure it replaces may be the one whose
+    // event led here: it goes once that event has returned.
+    void _show_in_area(QScrollArea* area, QWidget* figure, int horizontal, int vertical);
 
     // Display settings.
     void _set_col();
@@ -122,6 +136,11 @@ class AbsCntlr {
     void _remove_gene();
     void _clear_gene();
     void _open_gene_window();
+    // Shows a gene drawn on a figure in the gene window, on chromosome `chrom`, and selects its row in the list.
+    void _show_gene_window(const Gene& gene, const std::string& chrom);
+    // The names of GENE_LIST not chosen yet; and of those, the genes in [start, end] of a chromosome ("chr1").
+    std::vector<std::string> _unchosen_genes() const;
+    std::vector<std::string> _unchosen_genes_at(const std::string& chrom, std::int64_t start, std::int64_t end) const;
     void _display_gene();
     void _display_gene_name();
     void _display_track_label();

@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "cntlrs/abs_cntlr.h"
 #include "cntlrs/number_text.h"
@@ -210,6 +211,39 @@ void AbsCntlr::_open_gene_window() {
     _view->gene_loci->setText(qt("Loci: " + std::to_string(gene.start) + "~" + std::to_string(gene.end)));
     _view->gene_strand->setText(qt("Strand: " + gene.strand));
     _view->gene_window->show();
+}
+
+void AbsCntlr::_show_gene_window(const Gene& gene, const std::string& chrom) {
+    _gene_name = gene.get_name();
+    _view->gene_window->setWindowTitle(qt(_gene_name));
+    _view->gene_id->setText(qt("Gene ID: " + gene.get_id()));
+    _view->gene_chrom->setText(qt("Chromosome: " + chrom));
+    _view->gene_loci->setText(
+        qt("Loci: " + std::to_string(gene.get_loci1()) + "~" + std::to_string(gene.get_loci2())));
+    _view->gene_strand->setText(qt("Strand: " + gene.get_strand()));
+    _view->gene_window->show();
+    const QList<QListWidgetItem*> rows = _view->gene_list->findItems(qt(_gene_name), Qt::MatchExactly);
+    if (!rows.isEmpty()) _view->gene_list->setCurrentItem(rows.front());
+}
+
+std::vector<std::string> AbsCntlr::_unchosen_genes() const {
+    const auto& chosen = _model->get_gene_name_list();
+    std::vector<std::string> names;
+    std::copy_if(library::GENE_LIST.begin(), library::GENE_LIST.end(), std::back_inserter(names),
+                 [&](const std::string& name) { return std::find(chosen.begin(), chosen.end(), name) == chosen.end(); });
+    return names;
+}
+
+std::vector<std::string> AbsCntlr::_unchosen_genes_at(const std::string& chrom, std::int64_t start,
+                                                      std::int64_t end) const {
+    // The annotation store names chromosomes without "chr", X and Y in lower case.
+    const std::string contig = chrom == "chrX" ? "x" : chrom == "chrY" ? "y" : chrom.substr(3);
+    const std::vector<std::string> candidates = _unchosen_genes();
+    std::vector<std::string> names;
+    for (const std::string& name : _model->get_gene_database()->gene_names_at_locus(contig, start, end)) {
+        if (std::binary_search(candidates.begin(), candidates.end(), name)) names.push_back(name);
+    }
+    return names;
 }
 
 void AbsCntlr::_display_gene() {

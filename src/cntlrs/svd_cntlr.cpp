@@ -167,16 +167,7 @@ void SvdCntlr::_file_opened() {
     v->call_sv_action->setEnabled(true);
 }
 
-int SvdCntlr::_plot() {
-    try {
-        return plot_state();
-    } catch (const InputError& error) {
-        _view->refresh_message_box("Warning!", qt(error.what()), "Warning");
-    } catch (const std::exception& error) {
-        _view->refresh_message_box("Error!", "Plotting heatmap wrong!\n" + qt(error.what()), "Warning");
-    }
-    return 1;
-}
+int SvdCntlr::_plot() { return _plot_guarded([this] { return plot_state(); }, "Plotting heatmap wrong!"); }
 
 int SvdCntlr::plot_state() {
     SvdView* v = view();
@@ -216,8 +207,7 @@ int SvdCntlr::plot_state() {
         }
     } else if (whole) {
         if (_res < kWholeGenomeRes) {
-            const std::vector<std::string> resolutions = _file_resolutions();
-            _res = offered(resolutions, kWholeGenomeRes) ? kWholeGenomeRes : std::stoll(resolutions.back());
+            _res = _whole_genome_res();
             v->res_box->setCurrentText(qt(library::get_res_name(_res)));
         }
     } else if (!_res_clicked) {
@@ -247,12 +237,11 @@ int SvdCntlr::plot_state() {
     }
     _model->set_dpi1(_dpi1);
     v->fig1_size_slider->setValue(*_dpi1);
-    const auto percent = [](double fraction) { return static_cast<int>(std::nearbyint(round_to(fraction, 2) * 100)); };
 
     FigureResult result;
     {
         const BusyCursor busy(whole && _model->heatmap1_is_empty());
-        result = _build_figure({bins, {percent(_col_perc[0]), percent(_col_perc[1])}});
+        result = _build_figure({bins, _percents()});
     }
     if (const int* code = std::get_if<int>(&result)) {
         _view->refresh_message_box("Warning!", *code == -1 ? "ICE not found!" : "CNV not found!", "Warning");
@@ -279,12 +268,7 @@ void SvdCntlr::show_figure(std::unique_ptr<HeatMapCanvas> figure) {
     QObject::connect(canvas, &plot::FigureCanvas::released, _view, handle(&SvdCntlr::_on_release));
     QObject::connect(canvas, &plot::FigureCanvas::moved, _view, handle(&SvdCntlr::_on_move1));
     QObject::connect(canvas, &plot::FigureCanvas::scrolled, _view, handle(&SvdCntlr::_wheel_move));
-    QScrollArea* area = _view->fig1_canvas;
-    // The previous figure may be the one whose event led here: it goes once that event has returned.
-    if (QWidget* previous = area->takeWidget()) previous->deleteLater();
-    area->setWidget(figure.release());
-    area->horizontalScrollBar()->setValue(_tri_mode ? 30 : 120);
-    area->verticalScrollBar()->setValue(_tri_mode ? 0 : 50);
+    _show_in_area(_view->fig1_canvas, figure.release(), _tri_mode ? 30 : 120, _tri_mode ? 0 : 50);
 }
 
 void SvdCntlr::show_info_texts() {
@@ -478,25 +462,13 @@ void SvdCntlr::_save_fig() {
 
 std::vector<std::string> SvdCntlr::_get_gene_list() {
     SvdView* v = view();
-    const auto& all = library::GENE_LIST;
-    const auto& chosen = _model->get_gene_name_list();
-    const auto not_chosen = [&](const std::string& name) {
-        return std::find(chosen.begin(), chosen.end(), name) == chosen.end();
-    };
-    std::vector<std::string> names;
-    if (_chr1 == "ALL" || _chr2 == "ALL") {
-        std::copy_if(all.begin(), all.end(), std::back_inserter(names), not_chosen);
-        return names;
-    }
+    if (_chr1 == "ALL" || _chr2 == "ALL") return _unchosen_genes();
     const QString start_text = _tri_mode ? v->loci11->text() : v->loci21->text();
     const QString end_text = _tri_mode ? v->loci12->text() : v->loci22->text();
     const std::string first = _filter_bin(start_text, 1), last = _filter_bin(end_text, 1);
     const std::int64_t start = first == "all" ? 0 : std::stoll(first);
     const std::int64_t end = last == "all" ? len1() : std::stoll(last);
-    const std::string contig = _chr1 == "chrX" ? "x" : _chr1 == "chrY" ? "y" : _chr1.substr(3);
-    for (const std::string& name : _model->get_gene_database()->gene_names_at_locus(contig, start, end)) {
-        if (not_chosen(name) && std::binary_search(all.begin(), all.end(), name)) names.push_back(name);
-    }
+    std::vector<std::string> names = _unchosen_genes_at(_chr1, start, end);
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -42,17 +42,7 @@ void SvdCntlr::_on_press1(const plot::MouseEvent& event) {
     const double s2 = start_mb(view()->loci21->text());
     const Gene* gene = _model->get_gene_by_pos(map_height(), round_to(xdata, 4) + e / t,
                                                round_to(ydata, 4) + e / t + s2 * t);
-    if (!gene) return;
-    SvdView* v = view();
-    _gene_name = gene->get_name();
-    v->gene_window->setWindowTitle(qt(_gene_name));
-    v->gene_id->setText(qt("Gene ID: " + gene->get_id()));
-    v->gene_chrom->setText(qt("Chromosome: " + _chr1));
-    v->gene_loci->setText(qt("Loci: " + std::to_string(gene->get_loci1()) + "~" + std::to_string(gene->get_loci2())));
-    v->gene_strand->setText(qt("Strand: " + gene->get_strand()));
-    v->gene_window->show();
-    const QList<QListWidgetItem*> rows = v->gene_list->findItems(qt(_gene_name), Qt::MatchExactly);
-    if (!rows.isEmpty()) v->gene_list->setCurrentItem(rows.front());
+    if (gene) _show_gene_window(*gene, _chr1);
 }
 
 void SvdCntlr::_on_release(const plot::MouseEvent& event) {
