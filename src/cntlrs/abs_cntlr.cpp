@@ -202,6 +202,10 @@ void AbsCntlr::_show_in_area(QScrollArea* area, QWidget* figure, int horizontal,
     area->verticalScrollBar()->setValue(vertical);
 }
 
+void AbsCntlr::_tell_skipped(const std::vector<std::string>& skipped) {
+    if (const auto notice = _skipped_notice.take(skipped)) _view->refresh_message_box("Warning!", *notice, "Warning");
+}
+
 void AbsCntlr::_import_cooler_file() {
     check_cooler_file(_view->read_file(library::COOL_TYPE).toStdString());
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "cntlrs/skipped_notice.h"
+
 class AbsModel;
 class AbsView;
 class Gene;
@@ -108,6 +110,7 @@ class AbsCntlr {
     virtual std::vector<std::string> _file_resolutions() const;
     // Listed once per opened file: every zoom and move asks for them.
     std::vector<std::string> _resolutions;
+    SkippedNotice _skipped_notice;
     // The bin size of a whole-genome view: 1 Mb when the file offers it, else its coarsest.
     std::int64_t _whole_genome_res() const;
     // The intra and inter percentiles in whole percent, as the figure builders take them.
@@ -115,6 +118,8 @@ class AbsCntlr {
     // Puts a figure into its area at the given scroll position. The figure it replaces may be the one whose
     // event led here: it goes once that event has returned.
     void _show_in_area(QScrollArea* area, QWidget* figure, int horizontal, int vertical);
+    // Tells the user what a figure was drawn without, once per change of that list.
+    void _tell_skipped(const std::vector<std::string>& skipped);
 
     // Display settings.
     void _set_col();

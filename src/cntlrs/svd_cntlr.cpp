@@ -250,9 +250,7 @@ int SvdCntlr::plot_state() {
     show_figure(std::move(std::get<std::unique_ptr<HeatMapCanvas>>(result)));
     _set_col_scale();
     show_info_texts();
-    if (const auto notice = _skipped_notice.take(_canvas->skipped())) {
-        _view->refresh_message_box("Warning!", *notice, "Warning");
-    }
+    _tell_skipped(_canvas->skipped());
     return 0;
 }
 

@@ -10,7 +10,6 @@
 #include <variant>
 
 #include "cntlrs/abs_cntlr.h"
-#include "cntlrs/skipped_notice.h"
 
 class HeatMapCanvas;
 class SvCallRunner;
@@ -111,6 +110,5 @@ protected:
     bool wheel_zoom_lock = false;
     double start_time = 0;
     std::unique_ptr<SvdCanvas> _canvas;
-    SkippedNotice _skipped_notice;
     SvCallRunner* _sv_runner = nullptr;  // belongs to the window
 };

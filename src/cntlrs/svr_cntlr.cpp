@@ -215,6 +215,7 @@ int SvrCntlr::plot_state() {
     _set_col_scale();
     show_info_texts(pos1, pos2, ext);
     _set_col_label();
+    _tell_skipped(_canvas->skipped());
     return 0;
 }
 
@@ -264,6 +265,7 @@ void SvrCntlr::_reconstruct() {
                     2);
         view()->call_lp_action->setEnabled(true);
         _view->remove_lp_action->setEnabled(true);
+        _tell_skipped(_canvas->skipped());
     } catch (const std::exception&) {
         _view->refresh_message_box("Error!", "Reconstruct heatmap error!", "Warning");
     }
