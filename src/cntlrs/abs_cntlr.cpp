@@ -170,6 +170,8 @@ void AbsCntlr::check_cooler_file(const std::string& path) {
         const std::string res = listed(resolutions, _res) ? std::to_string(_res) : resolutions.back();
         library::check_res(path, res);
         file_path = path;
+        // Nothing fetched from the previous file may be drawn again under the new one's name.
+        _model->clear();
         _resolutions = resolutions;
         _view->ref_action->setEnabled(true);
         _set_res_box(resolutions);

@@ -104,7 +104,15 @@ void SvrCntlr::_set_button(bool status) {
     }
 }
 
-void SvrCntlr::_file_opened() { _set_button(true); }
+void SvrCntlr::_file_opened() {
+    _set_button(true);
+    // An SV on chromosomes the new file lacks cannot be drawn from it: show its whole genome instead.
+    const std::shared_ptr<cooler::Cooler> clr = library::check_res(*file_path, _file_resolutions().back());
+    if (!file_length(*clr, _chr1) || !file_length(*clr, _chr2)) {
+        view()->bp1->clear();
+        view()->bp2->clear();
+    }
+}
 
 void SvrCntlr::_reset_mode_state() {
     SvrView* v = view();

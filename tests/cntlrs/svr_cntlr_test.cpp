@@ -171,6 +171,27 @@ TEST_F(ReconstructionJourney, TypeAnSvReconstructItAndChangeTheDisplay) {
 
 // Journey 1 on the real GM12878 map (hg19, 100 kb to 1 Mb): a deletion typed on chr1 (the fixture keeps few
 // contacts between chromosomes).
+// A file opened over another is drawn from itself: nothing fetched from the first is shown under its name, and
+// an SV on chromosomes the new file lacks gives way to the new file's whole genome.
+TEST_F(ReconstructionJourney, ANewFileIsDrawnFromItself) {
+    const std::string loops = CORVEX_TEST_DATA_DIR "/reconstruction_cntlr/loops.cool";  // chr5, chr12 of 6 Mb
+    open(kTranslocation);
+    ASSERT_EQ(model.get_heatmap1().big()->rows(), 400);  // both 2 Mb chromosomes at 10 kb
+    open(loops);
+    EXPECT_TRUE(no_messages());
+    EXPECT_EQ(model.get_heatmap1().big()->rows(), 1200);
+
+    open(kTranslocation);
+    type_sv("chr1", "1000000", "+", "chr2", "1200000", "-", "500000");
+    ASSERT_FALSE(cntlr._show_whole_genome);
+    open(loops);
+    EXPECT_TRUE(no_messages());
+    EXPECT_EQ(cntlr.file_path, loops);
+    EXPECT_TRUE(cntlr._show_whole_genome);
+    EXPECT_EQ(model.get_heatmap1().big()->rows(), 1200);
+    EXPECT_TRUE(view.bp1->text().isEmpty());
+}
+
 TEST_F(ReconstructionJourney, RealMapReconstructsAndSaves) {
     const std::string gm12878 = CORVEX_TEST_DATA_DIR "/cooler/gm12878.mcool";
     view.hg19_action->trigger();
