@@ -56,8 +56,9 @@ void saveRaster(const Figure& figure, const QRect& crop, const QString& path, co
     paintCropped(figure, painter, crop, path);
     QImageWriter writer(path, format);
     if (format == "png") {
-        // zlib level 2 instead of 6: a third of the time for a file about a quarter larger on noisy maps.
-        writer.setQuality(70);
+        // zlib level 1 instead of 6 (Qt maps quality q to level (100 - q) * 9 / 91): well under half the time for a
+        // file about a third larger on noisy maps, still far smaller than the raw image.
+        writer.setQuality(80);
     }
     if (!writer.write(image)) {
         cannotWrite(path);
