@@ -46,6 +46,21 @@ void count_block(const numeric::Matrix& block, bool balanced, AbsModel& model, s
                    [](double value) { return std::trunc(value); });
 }
 
+// Writes the transpose of the upper-right block into the lower-left corner of the square block matrix, tile
+// by tile: an element-wise transpose of a large block touches a new cache line for every element it reads.
+void mirror_below(const numeric::Matrix& upper_right, numeric::Matrix& big) {
+    constexpr Eigen::Index kTile = 32;
+    const Eigen::Index rows = upper_right.rows();
+    const Eigen::Index cols = upper_right.cols();
+    for (Eigen::Index r = 0; r < rows; r += kTile) {
+        const Eigen::Index height = std::min(kTile, rows - r);
+        for (Eigen::Index c = 0; c < cols; c += kTile) {
+            const Eigen::Index width = std::min(kTile, cols - c);
+            big.block(rows + c, r, width, height) = upper_right.block(r, c, height, width).transpose();
+        }
+    }
+}
+
 }  // namespace
 
 Window breakpoint_window(std::int64_t bp, std::int64_t ext, std::int64_t chrom_len) {
@@ -119,7 +134,7 @@ FetchStatus fetch_breakpoint_windows(SvrModel& model, const cooler::Cooler& clr,
         big.resize(m1.rows() + m2.rows(), m1.cols() + m2.cols());
         big.topLeftCorner(m1.rows(), m1.cols()) = m1;
         big.topRightCorner(m3.rows(), m3.cols()) = m3;
-        big.bottomLeftCorner(m3.cols(), m3.rows()) = m3.transpose();
+        mirror_below(m3, big);
         big.bottomRightCorner(m2.rows(), m2.cols()) = m2;
         count_block(m3, !column.empty(), model, counts);
         labels = reference_labels(chr1, chr2, res, {w1.start, w1.end, w2.start, w2.end}, layout.len1,
