@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/cooler/huge_pages.h"
 #include "utilities/library/canvas_files.h"
 #include "utilities/library/genome.h"
 #include "utilities/library/settings.h"
@@ -54,7 +55,12 @@ void append_positive(const MatrixBlock& matrix, double scale, std::vector<double
     // Room for every element, grown geometrically over successive blocks, but no zero-filled resize: capacity
     // never written costs nothing, and the list is written once.
     const std::size_t needed = values.size() + static_cast<std::size_t>(matrix.size());
-    if (needed > values.capacity()) values.reserve(std::max(needed, 2 * values.capacity()));
+    if (needed > values.capacity()) {
+        values.reserve(std::max(needed, 2 * values.capacity()));
+        // Megabytes of fresh list: huge pages where granted, since faulting them in page by page costs more
+        // than writing them.
+        cooler::detail::advise_huge_pages(values.data(), values.capacity() * sizeof(double));
+    }
     for (Eigen::Index r = 0; r < matrix.rows(); ++r) {
         const double* row = matrix.row(r).data();
         for (const double* v = row; v != row + matrix.cols(); ++v) {
