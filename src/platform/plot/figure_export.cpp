@@ -55,7 +55,8 @@ void saveSvg(const Figure& figure, const QRect& crop, const QString& path) {
 QImage& rasterImage(const Figure& figure, const QSize& size) {
     thread_local QImage image;
     const QImage blank = figure.blankImage(QSize(1, 1), Qt::white);
-    if (image.size() != size || image.format() != blank.format() || image.dotsPerMeterX() != blank.dotsPerMeterX()) {
+    if (image.size() != size || image.format() != blank.format() ||
+        image.dotsPerMeterX() != blank.dotsPerMeterX()) {
         image = figure.blankImage(size, Qt::white);
     }
     return image;
@@ -67,9 +68,8 @@ void saveRaster(const Figure& figure, const QRect& crop, const QString& path, co
     paintCropped(figure, painter, crop, path);
     QImageWriter writer(path, format);
     if (format == "png") {
-        // zlib level 1 instead of 6 (Qt maps quality q to level (100 - q) * 9 / 91): well under half the time for a
-        // file about a third larger on noisy maps, still far smaller than the raw image.
-        writer.setQuality(80);
+        // zlib level 2 instead of 6: a third of the time for a file about a quarter larger on noisy maps.
+        writer.setQuality(70);
     }
     if (!writer.write(image)) {
         cannotWrite(path);
