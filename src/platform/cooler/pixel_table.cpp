@@ -139,9 +139,9 @@ PixelTable::PixelTable(std::string path, std::string pixels, std::vector<std::in
       strip_pixels_(std::max<std::int64_t>(strip_pixels, 1)) {}
 
 PixelTable::~PixelTable() {
-    const auto largest = std::max_element(kept_.begin(), kept_.end(), [](const PixelStrip& a, const PixelStrip& b) {
-        return a.columns.capacity() < b.columns.capacity();
-    });
+    const auto largest = std::max_element(
+        kept_.begin(), kept_.end(),
+        [](const PixelStrip& a, const PixelStrip& b) { return a.columns.capacity() < b.columns.capacity(); });
     if (largest != kept_.end()) give_spare(std::move(*largest));
 }
 

@@ -25,8 +25,8 @@ std::vector<std::vector<double>> lists() {
     std::vector<double> balanced(3000);
     std::uniform_real_distribution<double> uniform(1e-6, 3e-6);
     for (double& v : balanced) v = uniform(random) * 1e6;
-    return {{5.0}, {2.0, 1.0}, {1.0, 1.0, 1.0, 1.0}, {-0.0, 0.0, -1.0, 3.5, 3.25, 1e300, -1e-300},
-            counts, reals, balanced};
+    return {{5.0}, {2.0, 1.0}, {1.0, 1.0, 1.0, 1.0}, {-0.0, 0.0, -1.0, 3.5, 3.25, 1e300, -1e-300}, counts,
+            reals, balanced};
 }
 
 TEST(SelectedPercentile, EqualsTheSortingPercentileOnEveryList) {
