@@ -3,7 +3,9 @@
 // five runs; "cold" runs start with the whole-genome cache emptied.
 // Goals: whole genome cold ≤ 0.3 s, ≥ 30× the per-block route, ≥ 5× the one-read route; from the cache
 // ≤ 60 ms; the 1,000-bin region square and triangle ≤ 60 ms each, ≥ 10× matplotlib.
-// Usage: discovery_bench DATA_DIR   (run discovery_reference.py DATA_DIR first)
+// Usage: discovery_bench DATA_DIR [CASE RUNS]   (run discovery_reference.py DATA_DIR first)
+// With CASE ("cold", "cached", "chromosome", "square" or "triangle") only that case runs, RUNS times, for a
+// profiler to record.
 #include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -12,7 +14,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "models/svd_model.h"
@@ -83,14 +87,32 @@ int main(int argc, char** argv) {
         library::WHOLE_GENOME_HEAT_MAP_LIST.clear();
         library::WHOLE_GENOME_COUNTS_LIST.clear();
     };
-    const double cold = median_seconds(5, [&] {
-        empty_cache();
-        plot_and_save(genome, png);
-    });
-    const double cached = median_seconds(5, [&] { plot_and_save(genome, png); });
-    const double chrom = median_seconds(5, [&] { plot_and_save(chromosome, png); });
-    const double sq = median_seconds(5, [&] { plot_and_save(square, png); });
-    const double tri = median_seconds(5, [&] { plot_and_save(triangle, png); });
+    const std::map<std::string, std::function<void()>> cases{
+        {"cold",
+         [&] {
+             empty_cache();
+             plot_and_save(genome, png);
+         }},
+        {"cached", [&] { plot_and_save(genome, png); }},
+        {"chromosome", [&] { plot_and_save(chromosome, png); }},
+        {"square", [&] { plot_and_save(square, png); }},
+        {"triangle", [&] { plot_and_save(triangle, png); }},
+    };
+    if (argc > 2) {
+        const auto only = cases.find(argv[2]);
+        if (only == cases.end()) {
+            std::fprintf(stderr, "Unknown case \"%s\".\n", argv[2]);
+            return 2;
+        }
+        const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+        std::printf("%s: %.1f ms\n", argv[2], median_seconds(runs, only->second) * 1000);
+        return 0;
+    }
+    const double cold = median_seconds(5, cases.at("cold"));
+    const double cached = median_seconds(5, cases.at("cached"));
+    const double chrom = median_seconds(5, cases.at("chromosome"));
+    const double sq = median_seconds(5, cases.at("square"));
+    const double tri = median_seconds(5, cases.at("triangle"));
 
     std::printf("%-34s %12s %14s %9s\n", "SvdCanvas::plot to PNG", "ours", "reference", "ratio");
     row("whole genome 3,102 bins, cold", cold, ref("whole_genome_per_block_s"), "per block: goal <= 300 ms, >= 30x");

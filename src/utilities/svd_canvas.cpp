@@ -68,7 +68,7 @@ int SvdCanvas::_get_matrix(SvdModel& model, const std::pair<std::string, std::st
     const std::string region1 = region(loci[0], loci[1]);
     const std::string region2 = _tri_mode ? region1 : region(loci[2], loci[3]);
     auto matrix = std::make_shared<const numeric::Matrix>(
-        clr->fetch(chrom.first + region1, chrom.second + region2, balance.column));
+        clr->fetch_once(chrom.first + region1, chrom.second + region2, balance.column));
 
     std::vector<double>& counts = model.get_count_list();
     counts.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -37,13 +38,27 @@ void map_bins(const cooler::Cooler& clr, const std::string& chrom, const Window&
 // Positive values of a block, scaled to colour-scale units, into the model's list and, truncated, into the
 // list the cap is taken from.
 void count_block(const numeric::Matrix& block, bool balanced, AbsModel& model, std::vector<double>& counts) {
-    for (Eigen::Index r = 0; r < block.rows(); ++r)
-        for (Eigen::Index c = 0; c < block.cols(); ++c)
-            if (block(r, c) > 0) {
-                const double value = balanced ? block(r, c) * kBalancedScale : block(r, c);
-                model.add_count(value);
-                counts.push_back(std::trunc(value));
-            }
+    std::vector<double>& list = model.get_count_list();
+    const std::size_t first = list.size();
+    append_positive(block, balanced ? kBalancedScale : 1.0, list);
+    counts.reserve(counts.size() + (list.size() - first));
+    std::transform(list.begin() + std::ptrdiff_t(first), list.end(), std::back_inserter(counts),
+                   [](double value) { return std::trunc(value); });
+}
+
+// Writes the transpose of the upper-right block into the lower-left corner of the square block matrix, tile
+// by tile: an element-wise transpose of a large block touches a new cache line for every element it reads.
+void mirror_below(const numeric::Matrix& upper_right, numeric::Matrix& big) {
+    constexpr Eigen::Index kTile = 32;
+    const Eigen::Index rows = upper_right.rows();
+    const Eigen::Index cols = upper_right.cols();
+    for (Eigen::Index r = 0; r < rows; r += kTile) {
+        const Eigen::Index height = std::min(kTile, rows - r);
+        for (Eigen::Index c = 0; c < cols; c += kTile) {
+            const Eigen::Index width = std::min(kTile, cols - c);
+            big.block(rows + c, r, width, height) = upper_right.block(r, c, height, width).transpose();
+        }
+    }
 }
 
 }  // namespace
@@ -117,7 +132,10 @@ FetchStatus fetch_breakpoint_windows(SvrModel& model, const cooler::Cooler& clr,
         layout.len1 = int(m1.rows());
         layout.len2 = int(m2.rows());
         big.resize(m1.rows() + m2.rows(), m1.cols() + m2.cols());
-        big << m1, m3, m3.transpose(), m2;
+        big.topLeftCorner(m1.rows(), m1.cols()) = m1;
+        big.topRightCorner(m3.rows(), m3.cols()) = m3;
+        mirror_below(m3, big);
+        big.bottomRightCorner(m2.rows(), m2.cols()) = m2;
         count_block(m3, !column.empty(), model, counts);
         labels = reference_labels(chr1, chr2, res, {w1.start, w1.end, w2.start, w2.end}, layout.len1,
                                   layout.len2, triangle);

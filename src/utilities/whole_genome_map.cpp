@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/cooler/huge_pages.h"
 #include "utilities/library/canvas_files.h"
 #include "utilities/library/genome.h"
 #include "utilities/library/settings.h"
@@ -23,7 +24,7 @@ numeric::Matrix assemble(const cooler::Cooler& clr, const std::vector<std::strin
     const double scale = column.empty() ? 1.0 : kBalancedScale;
     for (std::size_t i = 0; i + 1 < offsets.size(); ++i) {
         const std::int64_t size = offsets[i + 1] - offsets[i];
-        append_positive(numeric::Matrix(matrix.block(offsets[i], offsets[i], size, size)), scale, values);
+        append_positive(matrix.block(offsets[i], offsets[i], size, size), scale, values);
     }
     return matrix;
 }
@@ -50,16 +51,21 @@ WholeGenomeMap whole_genome_map(const cooler::Cooler& clr, const std::string& ke
     return {stored, stored_values, std::move(offsets), false};
 }
 
-void append_positive(const numeric::Matrix& matrix, double scale, std::vector<double>& values) {
-    const double* data = matrix.data();
-    const double* end = data + matrix.size();
-    // Counted first and written in place: a million values pushed one by one spend more time growing the
-    // list.
-    const auto positive = static_cast<std::size_t>(std::count_if(data, end, [](double v) { return v > 0; }));
-    std::size_t k = values.size();
-    values.resize(k + positive);
-    for (const double* v = data; v != end; ++v) {
-        if (*v > 0) values[k++] = *v * scale;
+void append_positive(const MatrixBlock& matrix, double scale, std::vector<double>& values) {
+    // Room for every element, grown geometrically over successive blocks, but no zero-filled resize: capacity
+    // never written costs nothing, and the list is written once.
+    const std::size_t needed = values.size() + static_cast<std::size_t>(matrix.size());
+    if (needed > values.capacity()) {
+        values.reserve(std::max(needed, 2 * values.capacity()));
+        // Megabytes of fresh list: huge pages where granted, since faulting them in page by page costs more
+        // than writing them.
+        cooler::detail::advise_huge_pages(values.data(), values.capacity() * sizeof(double));
+    }
+    for (Eigen::Index r = 0; r < matrix.rows(); ++r) {
+        const double* row = matrix.row(r).data();
+        for (const double* v = row; v != row + matrix.cols(); ++v) {
+            if (*v > 0) values.push_back(*v * scale);
+        }
     }
 }
 

@@ -35,8 +35,11 @@ struct WholeGenomeAxis {
 WholeGenomeAxis whole_genome_axis(const cooler::Cooler& clr, const std::string& genome,
                                   const std::vector<std::int64_t>& offsets);
 
+// A matrix or a block of one, read in place.
+using MatrixBlock = Eigen::Ref<const numeric::Matrix, 0, Eigen::OuterStride<>>;
+
 // Every positive element of a matrix row by row (NaN is not positive), scaled by `scale`.
-void append_positive(const numeric::Matrix& matrix, double scale, std::vector<double>& values);
+void append_positive(const MatrixBlock& matrix, double scale, std::vector<double>& values);
 
 // The resolution a whole-genome map of `file` is drawn at: a single-resolution file's own bin size; for an
 // .mcool its 1 Mb level when present, else the finest level whose map stays under 5,000 bins, else the

@@ -113,9 +113,22 @@ void ColumnReader::inspect_layout() {
 
 ColumnReader::RawChunks ColumnReader::read_raw(std::int64_t offset, std::int64_t count) const {
     RawChunks raw;
-    if (count <= 0 || chunk_ == 0) return raw;
+    read_raw(offset, count, raw);
+    return raw;
+}
+
+void ColumnReader::read_raw(std::int64_t offset, std::int64_t count, RawChunks& raw) const {
+    raw.first = 0;
+    raw.bytes.clear();
+    raw.begin.clear();
+    raw.skipped.clear();
+    raw.missing.clear();
+    if (count <= 0 || chunk_ == 0) return;
     raw.first = offset / chunk_;
     const auto n = static_cast<std::size_t>((offset + count - 1) / chunk_ + 1 - raw.first);
+    // Room for the chunks at their decoded size, which deflate seldom exceeds: the bytes are then written
+    // once instead of copied through every doubling of the buffer. Room never written costs nothing.
+    raw.bytes.reserve(n * static_cast<std::size_t>(chunk_) * element_size_);
     raw.begin.assign(n + 1, 0);
     raw.skipped.assign(n, 0);
     raw.missing.assign(n, false);
@@ -137,7 +150,6 @@ ColumnReader::RawChunks ColumnReader::read_raw(std::int64_t offset, std::int64_t
         }
         raw.begin[k + 1] = raw.bytes.size();
     }
-    return raw;
 }
 
 const unsigned char* ColumnReader::decode_chunk(const RawChunks& raw, std::size_t k,
@@ -207,7 +219,12 @@ void ColumnReader::read_range(std::int64_t offset, std::int64_t count, T* out) c
     }
     const std::int64_t end = offset + count;
     // HDF5 is called from this thread only; the helpers run nothing but the decoder and copies.
-    const RawChunks raw = read_raw(offset, count);
+    // The raw bytes of the last read on this thread are overwritten: reads of megabytes, one after another,
+    // would otherwise take fresh memory (a page fault per page) every time.
+    // A local reference, so that the decoding threads below see this thread's buffers, not their own.
+    thread_local RawChunks scratch;
+    RawChunks& raw = scratch;
+    read_raw(offset, count, raw);
     const auto chunks = static_cast<std::int64_t>(raw.missing.size());
     std::vector<char> failed(raw.missing.size(), 0);
     detail::split(chunks, kChunksPerThread, [&](std::int64_t from_chunk, std::int64_t to_chunk) {

@@ -59,6 +59,8 @@ class ColumnReader {
     // The chunks holding elements [offset, offset + count), as HDF5 hands them over. Calls HDF5: one thread
     // at a time.
     RawChunks read_raw(std::int64_t offset, std::int64_t count) const;
+    // The same into `raw`, whose buffers are reused.
+    void read_raw(std::int64_t offset, std::int64_t count, RawChunks& raw) const;
     // Decodes elements [offset, offset + count), which `raw` must hold, on any thread that brings its own
     // buffers. False when a chunk is missing or does not decode; `out` is then partly written.
     bool decode(const RawChunks& raw, std::int64_t offset, std::int64_t count, std::int64_t* out,

@@ -238,11 +238,21 @@ std::vector<double> Cooler::range_weights(const std::string& balance, BinRange r
 
 numeric::Matrix Cooler::fetch(const std::string& region1, const std::string& region2,
                               const std::string& balance) const {
+    return fetch_block(region1, region2, balance, true);
+}
+
+numeric::Matrix Cooler::fetch_once(const std::string& region1, const std::string& region2,
+                                   const std::string& balance) const {
+    return fetch_block(region1, region2, balance, false);
+}
+
+numeric::Matrix Cooler::fetch_block(const std::string& region1, const std::string& region2,
+                                    const std::string& balance, bool keep_rows) const {
     const BinRange rows = extent(region1);
     const BinRange cols = extent(region2);
     const std::vector<double> row_weights = range_weights(balance, rows);
     if (symmetric_upper_ && rows.first == cols.first && rows.last == cols.last)
-        return fetch_symmetric(rows, row_weights);
+        return fetch_symmetric(rows, row_weights, keep_rows);
     const std::vector<double> col_weights = range_weights(balance, cols);
     numeric::Matrix matrix = zero_matrix(rows.size(), cols.size());
     const auto add = [&](std::int64_t r, std::int64_t c, double value) {
@@ -253,7 +263,8 @@ numeric::Matrix Cooler::fetch(const std::string& region1, const std::string& reg
     return matrix;
 }
 
-numeric::Matrix Cooler::fetch_symmetric(BinRange bins, const std::vector<double>& weights) const {
+numeric::Matrix Cooler::fetch_symmetric(BinRange bins, const std::vector<double>& weights,
+                                        bool keep_rows) const {
     numeric::Matrix matrix = uninitialised_matrix(bins.size(), bins.size());
     const detail::SymmetricFill fill(matrix, bins, weights, pixels_.bin1_offset());
     // Rows whose pixels mostly lie right of the block are kept for the blocks there, which callers ask for
@@ -261,8 +272,8 @@ numeric::Matrix Cooler::fetch_symmetric(BinRange bins, const std::vector<double>
     const auto& offsets = pixels_.bin1_offset();
     const std::int64_t pixels =
         offsets[static_cast<std::size_t>(bins.last)] - offsets[static_cast<std::size_t>(bins.first)];
-    const bool single_pass =
-        !pixels_.keeps(bins.first, bins.last) && pixels <= bins.size() * (bins.size() + 1) / 2;
+    const bool single_pass = !pixels_.keeps(bins.first, bins.last) &&
+                             (!keep_rows || pixels <= bins.size() * (bins.size() + 1) / 2);
     detail::FilledRows filled(bins, kMirrorRows);
     const bool decoded =
         single_pass && pixels_.visit_in_parallel(bins.first, bins.last, [&](const PixelStrip& batch) {

@@ -76,6 +76,11 @@ class Cooler final : public ChromosomeSource {
     // count × w_i × w_j with the bins column `balance` (NaN where a weight is NaN).
     numeric::Matrix fetch(const std::string& region1, const std::string& region2,
                           const std::string& balance = "") const;
+    // The same for a block the caller fetches on its own, with no other block of its rows to follow: a
+    // symmetric block is then decoded straight into the matrix on several threads however far right its rows'
+    // pixels reach, instead of keeping those rows for blocks that would never be asked for.
+    numeric::Matrix fetch_once(const std::string& region1, const std::string& region2,
+                               const std::string& balance = "") const;
     // Dense matrix of the regions against each other, the bins of each region after those of the one before:
     // the whole-genome map when the regions are the chromosomes. The regions must follow one another in the
     // file's bin order without overlapping. Each stored pixel is read once, whatever the storage, where
@@ -94,7 +99,9 @@ class Cooler final : public ChromosomeSource {
     // The weights of the bins of `range`, or none when fetching raw counts.
     std::vector<double> range_weights(const std::string& balance, BinRange range) const;
     // The dense block of `bins` against themselves with symmetric-upper storage; `weights` as range_weights.
-    numeric::Matrix fetch_symmetric(BinRange bins, const std::vector<double>& weights) const;
+    numeric::Matrix fetch_symmetric(BinRange bins, const std::vector<double>& weights, bool keep_rows) const;
+    numeric::Matrix fetch_block(const std::string& region1, const std::string& region2,
+                                const std::string& balance, bool keep_rows) const;
 
     std::string address_;
     std::string path_;

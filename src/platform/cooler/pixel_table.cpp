@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <mutex>
+#include <utility>
 
 #include "platform/cooler/column_reader.h"
 #include "platform/cooler/error.h"
@@ -102,6 +104,20 @@ class BatchPipeline {
     std::atomic<bool> failed_{false};
 };
 
+// The buffers of one strip whose table is gone, kept for the next table: at most one strip's worth.
+std::mutex spare_mutex;
+PixelStrip spare_strip;
+
+void give_spare(PixelStrip strip) {
+    const std::lock_guard lock(spare_mutex);
+    if (strip.columns.capacity() > spare_strip.columns.capacity()) spare_strip = std::move(strip);
+}
+
+PixelStrip take_spare() {
+    const std::lock_guard lock(spare_mutex);
+    return std::exchange(spare_strip, PixelStrip{});
+}
+
 }  // namespace
 
 std::pair<std::size_t, std::size_t> PixelStrip::row_span(const std::vector<std::int64_t>& bin1_offset,
@@ -121,6 +137,13 @@ PixelTable::PixelTable(std::string path, std::string pixels, std::vector<std::in
       bin1_offset_(std::move(bin1_offset)),
       symmetric_upper_(symmetric_upper),
       strip_pixels_(std::max<std::int64_t>(strip_pixels, 1)) {}
+
+PixelTable::~PixelTable() {
+    const auto largest = std::max_element(
+        kept_.begin(), kept_.end(),
+        [](const PixelStrip& a, const PixelStrip& b) { return a.columns.capacity() < b.columns.capacity(); });
+    if (largest != kept_.end()) give_spare(std::move(*largest));
+}
 
 std::int64_t PixelTable::run_end(std::int64_t row, std::int64_t last_row, std::int64_t pixels) const {
     const auto limit = std::upper_bound(bin1_offset_.begin() + row + 1, bin1_offset_.begin() + last_row + 1,
@@ -158,6 +181,7 @@ void PixelTable::for_each_strip(std::int64_t first_row, std::int64_t last_row,
             strip = std::move(kept_.back());
             kept_.pop_back();
         }
+        if (strip.columns.capacity() == 0) strip = take_spare();
         read(first_row, last_row, strip);
         kept_.push_front(std::move(strip));
         visit(kept_.front());

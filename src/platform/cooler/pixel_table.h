@@ -38,6 +38,13 @@ class PixelTable {
     // validated row index (nbins + 1 entries); `symmetric_upper` whether only the upper triangle is stored.
     PixelTable(std::string path, std::string pixels, std::vector<std::int64_t> bin1_offset,
                bool symmetric_upper, std::int64_t strip_pixels = kStripPixels);
+    PixelTable(const PixelTable&) = default;
+    PixelTable(PixelTable&&) = default;
+    PixelTable& operator=(const PixelTable&) = default;
+    PixelTable& operator=(PixelTable&&) = default;
+    // Hands the buffers of its largest kept strip on to the next table that reads a strip: each plot opens
+    // its file anew, and fresh buffers of tens of megabytes cost a page fault per page on first use.
+    ~PixelTable();
 
     std::int64_t nnz() const { return bin1_offset_.back(); }
     const std::vector<std::int64_t>& bin1_offset() const { return bin1_offset_; }

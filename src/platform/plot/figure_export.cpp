@@ -50,8 +50,20 @@ void saveSvg(const Figure& figure, const QRect& crop, const QString& path) {
     paintCropped(figure, painter, crop, path);
 }
 
+// The image a raster save paints on: the last save's when the size and dpi match, as they do from plot to
+// plot, since a fresh image of megabytes costs a page fault per page on first use. One per thread.
+QImage& rasterImage(const Figure& figure, const QSize& size) {
+    thread_local QImage image;
+    const QImage blank = figure.blankImage(QSize(1, 1), Qt::white);
+    if (image.size() != size || image.format() != blank.format() ||
+        image.dotsPerMeterX() != blank.dotsPerMeterX()) {
+        image = figure.blankImage(size, Qt::white);
+    }
+    return image;
+}
+
 void saveRaster(const Figure& figure, const QRect& crop, const QString& path, const QByteArray& format) {
-    QImage image = figure.blankImage(crop.size(), Qt::white);
+    QImage& image = rasterImage(figure, crop.size());
     QPainter painter(&image);
     paintCropped(figure, painter, crop, path);
     QImageWriter writer(path, format);

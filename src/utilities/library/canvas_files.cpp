@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/cooler/error.h"
-#include "platform/numeric/percentile.h"
+#include "utilities/library/selected_percentile.h"
 #include "utilities/library/settings.h"
 
 namespace library {
@@ -56,7 +56,7 @@ bool check_chr_y(const std::string& file, const std::string& res) {
 std::int64_t get_col_perc_value(const std::vector<double>& counts, double perc) {
     const double floor_value = DEFAULT_MIN_COLOR_SCALE;
     if (counts.empty()) return DEFAULT_MIN_COLOR_SCALE;
-    const double value = numeric::percentile(counts, perc);
+    const double value = selected_percentile(counts, perc);
     return static_cast<std::int64_t>(std::ceil(value > floor_value ? value : floor_value));
 }
 

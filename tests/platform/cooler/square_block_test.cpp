@@ -1,6 +1,7 @@
 // A square block of a symmetric cooler reads the same whether its rows are decoded straight into the matrix
-// on several threads (rows not read before, holding few pixels beyond the block) or taken from rows kept by
-// an earlier request, and, for a block large enough to be decoded in many batches, equals its pixels.
+// on several threads (rows not read before, holding few pixels beyond the block, or a block fetched once) or
+// taken from rows kept by an earlier request, and, for a block large enough to be decoded in many batches,
+// equals its pixels.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -41,6 +42,8 @@ TEST(SquareBlock, ReadsTheSameFromKeptRows) {
                 const cooler::Cooler keeping(address);
                 keeping.fetch_sparse(chrom, chrom);  // keeps the chromosome's rows
                 EXPECT_TRUE(same(keeping.fetch(chrom, chrom, balance), fresh));
+                // Rows reaching the other chromosomes, decoded straight into the matrix all the same.
+                EXPECT_TRUE(same(cooler::Cooler(address).fetch_once(chrom, chrom, balance), fresh));
             }
         }
     }
@@ -136,6 +139,11 @@ TEST(SquareBlock, ADenseBlockDecodedInManyBatchesHoldsItsPixels) {
         const numeric::Matrix m =
             cooler::Cooler(path.string()).fetch("chr1", "chr1", balanced ? "weight" : "");
         EXPECT_TRUE(same(m, dense.dense(balanced)));
+        // The first 400 bins, whose rows hold more pixels right of the block than in it.
+        const std::string region = "chr1:0-400000";
+        const numeric::Matrix once =
+            cooler::Cooler(path.string()).fetch_once(region, region, balanced ? "weight" : "");
+        EXPECT_TRUE(same(once, dense.dense(balanced).topLeftCorner(400, 400)));
     }
     fs::remove(path);
 }
