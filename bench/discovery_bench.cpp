@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "models/svd_model.h"
+#include "utilities/library/heap_tuning.h"
 #include "utilities/library/settings.h"
 #include "utilities/svd_canvas.h"
 #include "utilities/whole_genome_map.h"
@@ -64,6 +65,7 @@ void row(const char* name, double ours, double reference, const char* goal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    library::keep_freed_memory_for_reuse();  // as the application does
     QApplication app(argc, argv);
     const std::string data = argc > 1 ? argv[1] : "bench-data";
     QFile file(QString::fromStdString(data + "/discovery_reference.json"));

@@ -17,6 +17,7 @@
 
 #include "cntlrs/svd_cntlr.h"
 #include "models/svd_model.h"
+#include "utilities/library/heap_tuning.h"
 #include "utilities/library/settings.h"
 #include "views/modal_seam.h"
 #include "views/svd_view.h"
@@ -68,6 +69,7 @@ struct Window {
 }  // namespace
 
 int main(int argc, char** argv) {
+    library::keep_freed_memory_for_reuse();  // as the application does
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s DEEP.mcool\n", argv[0]);
         return 2;

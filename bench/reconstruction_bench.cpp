@@ -17,6 +17,7 @@
 #include "models/svr_model.h"
 #include "platform/plot/figure.h"
 #include "platform/plot/figure_canvas.h"
+#include "utilities/library/heap_tuning.h"
 #include "utilities/svr_canvas.h"
 
 namespace {
@@ -52,6 +53,7 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    library::keep_freed_memory_for_reuse();  // as the application does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {

@@ -8,6 +8,7 @@
 #include "models/main_model.h"
 #include "models/svd_model.h"
 #include "models/svr_model.h"
+#include "utilities/library/heap_tuning.h"
 #include "utilities/library/settings.h"
 #include "views/main_view.h"
 #include "views/modal_seam.h"
@@ -15,6 +16,7 @@
 #include "views/svr_view.h"
 
 int main(int argc, char* argv[]) {
+    library::keep_freed_memory_for_reuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvex Explorer");
     library::set_application_dir(QApplication::applicationDirPath().toStdString());

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/plot/figure.h"
+#include "platform/plot/png_file.h"
 
 namespace plot {
 
@@ -66,11 +67,11 @@ void saveRaster(const Figure& figure, const QRect& crop, const QString& path, co
     QImage& image = rasterImage(figure, crop.size());
     QPainter painter(&image);
     paintCropped(figure, painter, crop, path);
-    QImageWriter writer(path, format);
-    if (format == "png") {
-        // zlib level 2 instead of 6: a third of the time for a file about a quarter larger on noisy maps.
-        writer.setQuality(70);
+    if (format == "png" && image.format() == QImage::Format_RGB32) {
+        if (!write_png(image, path)) cannotWrite(path);
+        return;
     }
+    QImageWriter writer(path, format);
     if (!writer.write(image)) {
         cannotWrite(path);
     }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -94,6 +95,21 @@ TEST(Export, WritesPngPdfAndSvgCroppedAtTheFigureDpi) {
     EXPECT_EQ(images, 1) << "the matrix stays a bitmap";
     EXPECT_EQ(viewBox, QString("0 0 %1 %2").arg(crop.width()).arg(crop.height()));
     EXPECT_TRUE(QSvgRenderer(svg).isValid());
+}
+
+// The PNG encoder writes the raster's own scanlines: every pixel, in the right channel order.
+TEST(Export, PngHoldsExactlyTheRenderedPixels) {
+    QTemporaryDir dir;
+    auto figure = matrixFigure();
+    const QRect crop = figure->cropRect();
+    QImage expected = figure->blankImage(crop.size(), Qt::white);
+    QPainter painter(&expected);
+    painter.translate(-crop.topLeft());
+    figure->render(painter);
+    painter.end();
+    const QImage saved(figure->save(dir.filePath("map.png")));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), expected);
 }
 
 TEST(Export, FormatComesFromTheExtensionAndFailuresThrow) {
