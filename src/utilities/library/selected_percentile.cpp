@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/numeric/error.h"
+#include "platform/numeric/percentile.h"
 
 namespace library {
 
@@ -22,26 +22,12 @@ std::uint32_t bucket(double v) {
     return static_cast<std::uint32_t>(key >> (64 - kBucketBits));
 }
 
-// NumPy's lerp, as numeric::percentile interpolates.
-double lerp(double a, double b, double t) {
-    const double diff = b - a;
-    return t >= 0.5 ? b - diff * (1.0 - t) : a + diff * t;
-}
-
 }  // namespace
 
 double selected_percentile(std::span<const double> values, double p) {
-    if (values.empty()) throw numeric::Error("A percentile needs at least one value.");
-    const double q = p / 100.0;
-    if (!(q >= 0.0 && q <= 1.0)) throw numeric::Error("Percentiles must be in the range 0 to 100.");
-
     // The order statistics numeric::percentile interpolates between, by its rule.
-    const auto n = static_cast<std::ptrdiff_t>(values.size());
-    const double virtual_index = static_cast<double>(n - 1) * q;
-    const bool at_end = virtual_index >= static_cast<double>(n - 1);
-    const std::ptrdiff_t below = at_end ? n - 1 : static_cast<std::ptrdiff_t>(std::floor(virtual_index));
-    const std::ptrdiff_t above = at_end ? n - 1 : below + 1;
-    const double gamma = virtual_index - static_cast<double>(at_end ? -1 : below);
+    const numeric::PercentileRank rank = numeric::percentile_rank(values.size(), p);
+    const std::ptrdiff_t below = rank.below, above = rank.above;
 
     std::vector<std::ptrdiff_t> counts(std::size_t{1} << kBucketBits, 0);
     for (const double v : values) {
@@ -62,11 +48,11 @@ double selected_percentile(std::span<const double> values, double p) {
         const std::uint32_t b = bucket(v);
         if (b >= low && b <= high) candidates.push_back(v);
     }
-    const auto rank = candidates.begin() + (below - before);
-    std::nth_element(candidates.begin(), rank, candidates.end());
-    const double a = *rank;
-    const double b = above == below ? a : *std::min_element(rank + 1, candidates.end());
-    return lerp(a, b, gamma);
+    const auto at_below = candidates.begin() + (below - before);
+    std::nth_element(candidates.begin(), at_below, candidates.end());
+    const double a = *at_below;
+    const double b = above == below ? a : *std::min_element(at_below + 1, candidates.end());
+    return numeric::interpolate(a, b, rank);
 }
 
 }  // namespace library
