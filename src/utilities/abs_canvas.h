@@ -25,6 +25,10 @@ namespace annotation {
 class GeneDatabase;
 }
 
+// Chromosome names along the top of a whole-genome map stand upright: at 45° the names of neighbouring small
+// chromosomes (19-22) overlap at the 5 pt the maps use.
+inline constexpr double kWholeGenomeLabelRotation = 90;
+
 // Vertices of the last triangle view: vertex (r, k), 0 ≤ r, k ≤ n, lies at x = (k + n − r) / 2 and
 // y = |k − (n − r)|. Computed on demand rather than kept as two (n + 1)² grids.
 struct TriangleVertices {

@@ -55,7 +55,7 @@ SvdCanvas::PlotResult SvdCanvas::plot(SvdModel& model, const std::string& file,
     model.remove_all_genes();
     const auto cap = static_cast<std::int64_t>(model.get_counts());
     if (cap != max_sc) ri_sc = static_cast<int>(cap / 2);
-    return _generate_fig(model, le_sc, ri_sc, bins, whole_genome ? 45.0 : 0.0);
+    return _generate_fig(model, le_sc, ri_sc, bins, whole_genome ? kWholeGenomeLabelRotation : 0.0);
 }
 
 int SvdCanvas::_get_matrix(SvdModel& model, const std::pair<std::string, std::string>& chrom,

@@ -99,7 +99,8 @@ void SvdCanvas::_set_ticks(const SvdModel& model, plot::Axes& ax, double rotatio
         ax.setYTicks({});
         return;
     }
-    ax.yTicks().label.rotation = 90 - 2 * rotation;
+    // Region labels run along the y axis; chromosome names of the whole genome read across.
+    ax.yTicks().label.rotation = rotation == 0 ? 90 : 0;
     ax.setYTicks(onto_image(heatmap.get_y_ticks(), _height), to_qt(heatmap.get_y_label()));
 }
 

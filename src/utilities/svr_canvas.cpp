@@ -156,7 +156,7 @@ void SvrCanvas::_set_ticks(const SvrModel& model, plot::Axes& ax) const {
     if (model.get_bp1().empty()) {
         ax.setYTicks(record.get_y_ticks(), qt_labels(record.get_y_label()));
         ax.xTicks().side = plot::Side::Top;
-        ax.xTicks().label = plot::TextStyle(5, true, {}, Qt::black, 1.0, 45);
+        ax.xTicks().label = plot::TextStyle(5, true, {}, Qt::black, 1.0, kWholeGenomeLabelRotation);
         ax.yTicks().label = plot::TextStyle(5, true);
         return;
     }

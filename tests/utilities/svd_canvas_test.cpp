@@ -170,7 +170,7 @@ TEST_P(SvdCanvasGolden, FetchAndFigureMatchCoolerAndNumpy) {
     EXPECT_EQ(x_ticks.labels, qt_strings(c()["x_labels"]));
     EXPECT_EQ(x_ticks.label.size, 5);
     EXPECT_TRUE(x_ticks.label.bold);
-    EXPECT_EQ(x_ticks.label.rotation, whole_genome ? 45 : 0);
+    EXPECT_EQ(x_ticks.label.rotation, whole_genome ? 90 : 0);
     EXPECT_EQ(x_ticks.side, tri ? plot::Side::Bottom : plot::Side::Top);
     const auto& loci = c()["loci"];
     const bool same_bounds = loci[0].string() == loci[2].string() && loci[1].string() == loci[3].string();

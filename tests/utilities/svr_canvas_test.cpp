@@ -197,7 +197,7 @@ TEST_F(SvrCanvasTest, WholeGenomeViewPutsChromosomeLabelsOnTop) {
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<plot::FigureCanvas>>(reference));
     const plot::Axes& ax = *model_.get_figure1()->axes().front();
     EXPECT_EQ(plot::Side::Top, const_cast<plot::Axes&>(ax).xTicks().side);
-    EXPECT_EQ(45, const_cast<plot::Axes&>(ax).xTicks().label.rotation);
+    EXPECT_EQ(90, const_cast<plot::Axes&>(ax).xTicks().label.rotation);
     EXPECT_TRUE(artists_of<plot::MarkerArtist>(*model_.get_figure1()).empty());
     EXPECT_EQ(400, model_.get_heatmap1().big()->rows());  // two 2 Mb chromosomes at the file's 10 kb
 }
