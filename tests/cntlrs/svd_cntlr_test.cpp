@@ -13,6 +13,7 @@
 
 #include "cntlrs/discovery_fixture.h"
 #include "cntlrs/sv_call_runner.h"
+#include "platform/cooler/cooler.h"
 #include "platform/widgets/range_slider.h"
 #include "utilities/corvex_api.h"
 #include "utilities/library/genome.h"
@@ -372,6 +373,21 @@ TEST_F(Journey, CancelledSvCallLeavesTheListAsItWas) {
     EXPECT_TRUE(take_messages().isEmpty());
     EXPECT_EQ(read_text(home.dir() / "corvex_sv_list.txt"), "earlier\n");
     EXPECT_FALSE(runner->progress()->isVisible());
+}
+
+// A file opened over another showing the same chromosomes, region and resolution is drawn from itself, not
+// from what the first one left in the model.
+TEST_F(Journey, AFileOpenedOverAnotherIsDrawnFromItself) {
+    const std::string base = cooler_fixture("hostile/base.cool"), twin = cooler_fixture("hostile/twin.cool");
+    view.hg19_action->trigger();
+    modals.paths = {QString::fromStdString(base)};
+    view.imp_cl_action->trigger();
+    show_chr1("0", "20000");
+    modals.paths = {QString::fromStdString(twin)};
+    view.imp_cl_action->trigger();  // redraws the same view from the new file
+    ASSERT_EQ(cntlr.file_path, twin);
+    EXPECT_EQ(model.get_loci2(), "20000");
+    EXPECT_EQ(*model.get_heatmap1().big(), cooler::Cooler(twin).fetch("chr1:0-20000", "chr1:0-20000"));
 }
 
 // Journey 4: each mistake ends with its message, the figure kept and the window alive.

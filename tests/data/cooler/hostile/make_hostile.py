@@ -5,6 +5,7 @@ python3-cooler) broken in one way with h5py, the way a damaged or crafted file a
   base.cool                 the valid cooler: chr1 20 kb and chr2 12 kb at 1 kb bins, symmetric-upper
   bin_size_half/nan/huge    bin-size 0.5, NaN or 1e30
   bin_size_real.cool        bin-size 1000.0, a whole number stored as a real: read like base.cool
+  twin.cool                 valid, laid out like base.cool with other pixels: a second file of one shape
   chrom_length_huge.cool    chr1 claims 2^63 - 1 bp
   chrom_offset_short.cool   chrom_offset gives chr1 6 of its 20 bins
   duplicate_chroms.cool     both chromosomes are named chr1
@@ -185,6 +186,7 @@ def make_golden():
 
 def main():
     make_base(path("base.cool"), {"chr1": 20000, "chr2": 12000}, 1000)
+    make_base(path("twin.cool"), {"chr1": 20000, "chr2": 12000}, 1000, seed=6)
     make_damaged_tables()
     make_huge_claims()
     make_levels()
