@@ -26,6 +26,7 @@
 #include "cntlrs/number_text.h"
 #include "cntlrs/region_input.h"
 #include "models/abs_model.h"
+#include "platform/cooler/cooler.h"
 #include "platform/widgets/range_slider.h"
 #include "utilities/library/canvas_files.h"
 #include "utilities/library/genome.h"
@@ -168,8 +169,15 @@ void AbsCntlr::check_cooler_file(const std::string& path) {
         // Read the file before anything changes, so that a file that cannot be read leaves all as it was.
         const std::vector<std::string> resolutions = library::get_res(path);
         const std::string res = listed(resolutions, _res) ? std::to_string(_res) : resolutions.back();
-        library::check_res(path, res);
+        const std::shared_ptr<cooler::Cooler> clr = library::check_res(path, res);
+        sv_list_file::ChromSizes chromosomes;
+        if (clr) {
+            const std::vector<std::string> names = clr->chromnames();
+            const std::vector<std::int64_t> lengths = clr->chromsizes();
+            for (std::size_t i = 0; i < names.size() && i < lengths.size(); ++i) chromosomes.emplace(names[i], lengths[i]);
+        }
         file_path = path;
+        _file_chromosomes = std::move(chromosomes);
         // Nothing fetched from the previous file may be drawn again under the new one's name.
         _model->clear();
         _resolutions = resolutions;
@@ -202,6 +210,25 @@ void AbsCntlr::_show_in_area(QScrollArea* area, QWidget* figure, int horizontal,
     area->setWidget(figure);
     area->horizontalScrollBar()->setValue(horizontal);
     area->verticalScrollBar()->setValue(vertical);
+}
+
+bool AbsCntlr::_too_fine(std::int64_t widest, std::int64_t res) {
+    return (widest > 50000000 && res <= 10000) || (widest > 100000000 && res <= 100000);
+}
+
+bool AbsCntlr::_still_wanted_at_fine_resolution() {
+    return _view->refresh_message_box(
+               "Warning!", "Resolution is too high for the selected range! Do you still want to plot the heatmap?",
+               "Confirm") != 0;
+}
+
+bool AbsCntlr::_chr_y_missing(const std::string& fallback) {
+    if ((_chr1 != "chrY" && _chr2 != "chrY") || _file_chromosomes.contains("chrY")) return false;
+    _view->refresh_message_box("Warning!", "Chromosome Y not found!", "Warning");
+    _chr1 = _chr2 = fallback;
+    _view->chr1_box->setCurrentIndex(0);
+    _view->chr2_box->setCurrentIndex(0);
+    return true;
 }
 
 void AbsCntlr::_tell_skipped(const std::vector<std::string>& skipped) {

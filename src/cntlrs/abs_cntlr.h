@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cntlrs/skipped_notice.h"
+#include "cntlrs/sv_list_file.h"
 
 class AbsModel;
 class AbsView;
@@ -110,11 +111,18 @@ class AbsCntlr {
     virtual std::vector<std::string> _file_resolutions() const;
     // Listed once per opened file: every zoom and move asks for them.
     std::vector<std::string> _resolutions;
+    // The open file's chromosomes and their lengths, also read once when it was opened.
+    sv_list_file::ChromSizes _file_chromosomes;
     SkippedNotice _skipped_notice;
     // The bin size of a whole-genome view: 1 Mb when the file offers it, else its coarsest.
     std::int64_t _whole_genome_res() const;
     // The intra and inter percentiles in whole percent, as the figure builders take them.
     std::pair<int, int> _percents() const;
+    // A view wider than the user's resolution suits: true when they confirm it is still wanted.
+    static bool _too_fine(std::int64_t widest, std::int64_t res);
+    bool _still_wanted_at_fine_resolution();
+    // A view on chrY in a file without it: says so, shows `fallback` in both boxes and returns true.
+    bool _chr_y_missing(const std::string& fallback);
     // Puts a figure into its area at the given scroll position. The figure it replaces may be the one whose
     // event led here: it goes once that event has returned.
     void _show_in_area(QScrollArea* area, QWidget* figure, int horizontal, int vertical);
@@ -172,6 +180,8 @@ class AbsCntlr {
     // The text a colour-scale value is shown as: counts for raw maps, balanced values otherwise.
     QString _scale_text(double value) const;
     int _selected_track() const;
+    // Applies `edit` to the track chosen in the list; redraws when it reports a change.
+    void _edit_selected_track(const std::function<bool(std::size_t)>& edit);
 
     AbsModel* _model = nullptr;
     AbsView* _view = nullptr;

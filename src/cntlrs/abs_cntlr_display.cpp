@@ -330,36 +330,41 @@ void AbsCntlr::_add_more_color() {
     _redraw_if_open();
 }
 
-void AbsCntlr::_set_track_type() {
+void AbsCntlr::_edit_selected_track(const std::function<bool(std::size_t)>& edit) {
     const int row = _selected_track();
-    if (row < 0) return;
-    _model->set_track_type(static_cast<std::size_t>(row), _view->track_type_box->currentText().toStdString());
-    _redraw_if_open();
+    if (row >= 0 && edit(static_cast<std::size_t>(row))) _redraw_if_open();
+}
+
+void AbsCntlr::_set_track_type() {
+    _edit_selected_track([this](std::size_t row) {
+        _model->set_track_type(row, _view->track_type_box->currentText().toStdString());
+        return true;
+    });
 }
 
 void AbsCntlr::_set_track_min() {
-    const int row = _selected_track();
-    if (row < 0) return;
-    const double value = round_to(_view->track_min->value(), 2);
-    if (value == _model->get_track_min(static_cast<std::size_t>(row))) return;
-    _model->set_track_min(static_cast<std::size_t>(row), value);
-    _redraw_if_open();
+    _edit_selected_track([this](std::size_t row) {
+        const double value = round_to(_view->track_min->value(), 2);
+        if (value == _model->get_track_min(row)) return false;
+        _model->set_track_min(row, value);
+        return true;
+    });
 }
 
 void AbsCntlr::_set_track_max() {
-    const int row = _selected_track();
-    if (row < 0) return;
-    const double value = round_to(_view->track_max->value(), 2);
-    if (value == _model->get_track_max(static_cast<std::size_t>(row))) return;
-    _model->set_track_max(static_cast<std::size_t>(row), value);
-    _redraw_if_open();
+    _edit_selected_track([this](std::size_t row) {
+        const double value = round_to(_view->track_max->value(), 2);
+        if (value == _model->get_track_max(row)) return false;
+        _model->set_track_max(row, value);
+        return true;
+    });
 }
 
 void AbsCntlr::_set_track_height() {
-    const int row = _selected_track();
-    if (row < 0) return;
-    _model->set_track_height(static_cast<std::size_t>(row), _view->track_height_slider->value());
-    _redraw_if_open();
+    _edit_selected_track([this](std::size_t row) {
+        _model->set_track_height(row, _view->track_height_slider->value());
+        return true;
+    });
 }
 
 void AbsCntlr::_remove_track() {

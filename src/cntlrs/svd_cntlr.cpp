@@ -196,15 +196,9 @@ int SvdCntlr::plot_state() {
     }
 
     const std::int64_t widest = std::max(range1, range2);
-    const bool too_fine = _res_clicked && ((whole && _res < kWholeGenomeRes) ||
-                                           (!whole && widest > 50000000 && _res <= 10000) ||
-                                           (!whole && widest > 100000000 && _res <= 100000));
+    const bool too_fine = _res_clicked && (whole ? _res < kWholeGenomeRes : _too_fine(widest, _res));
     if (too_fine) {
-        if (_view->refresh_message_box(
-                "Warning!", "Resolution is too high for the selected range! Do you still want to plot the heatmap?",
-                "Confirm") == 0) {
-            return 0;
-        }
+        if (!_still_wanted_at_fine_resolution()) return 0;
     } else if (whole) {
         if (_res < kWholeGenomeRes) {
             _res = _whole_genome_res();
@@ -214,13 +208,7 @@ int SvdCntlr::plot_state() {
         _auto_res(range1, range2);
     }
 
-    if ((_chr1 == "chrY" || _chr2 == "chrY") && !library::check_chr_y(*file_path, std::to_string(_res))) {
-        _view->refresh_message_box("Warning!", "Chromosome Y not found!", "Warning");
-        _chr1 = _chr2 = "ALL";
-        v->chr1_box->setCurrentIndex(0);
-        v->chr2_box->setCurrentIndex(0);
-        return 0;
-    }
+    if (_chr_y_missing("ALL")) return 0;
 
     std::tie(_le_col_sc, _ri_col_sc) = v->col_slider->value();
     v->coord_x->setText("Chr #1(Y): ");

@@ -153,7 +153,7 @@ void SvdCntlr::call_sv() {
     const std::string chr1 = v->sv_chr1->currentText().toStdString();
     const std::string chr2 = v->sv_chr2->currentText().toStdString();
     if (!file_path) throw InputError("Open a Cooler file before calling SVs.");
-    if ((chr1 == "chrY" || chr2 == "chrY") && !library::check_chr_y(*file_path, std::to_string(_res))) {
+    if ((chr1 == "chrY" || chr2 == "chrY") && !_file_chromosomes.contains("chrY")) {
         _view->refresh_message_box("Warning!", "Chromosome Y not found! Please re-select!", "Warning");
         close_sv_window();
         return;

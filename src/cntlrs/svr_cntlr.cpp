@@ -18,7 +18,6 @@
 #include "cntlrs/region_input.h"
 #include "cntlrs/svr_call_loop.h"
 #include "models/svr_model.h"
-#include "platform/cooler/cooler.h"
 #include "platform/plot/figure_canvas.h"
 #include "platform/widgets/range_slider.h"
 #include "utilities/library/canvas_files.h"
@@ -38,13 +37,6 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 QString megabases(std::int64_t bp) { return decimal_text(round_to(static_cast<double>(bp) / 1e6, 2)); }
 
 // The length of a chromosome in the open file; nothing when the file lacks it.
-std::optional<std::int64_t> file_length(const cooler::Cooler& clr, const std::string& chrom) {
-    const std::vector<std::string> names = clr.chromnames();
-    const auto found = std::find(names.begin(), names.end(), chrom);
-    if (found == names.end()) return std::nullopt;
-    return clr.chromsizes().at(static_cast<std::size_t>(found - names.begin()));
-}
-
 // The interaction-factor menu entries with the factor each stands for.
 std::array<std::pair<QAction*, double>, 7> interaction_actions(const SvrView& v) {
     return {{{v.inter_cl_fct1_action, 1},
@@ -107,8 +99,7 @@ void SvrCntlr::_set_button(bool status) {
 void SvrCntlr::_file_opened() {
     _set_button(true);
     // An SV on chromosomes the new file lacks cannot be drawn from it: show its whole genome instead.
-    const std::shared_ptr<cooler::Cooler> clr = library::check_res(*file_path, _file_resolutions().back());
-    if (!file_length(*clr, _chr1) || !file_length(*clr, _chr2)) {
+    if (!_file_chromosomes.contains(_chr1) || !_file_chromosomes.contains(_chr2)) {
         view()->bp1->clear();
         view()->bp2->clear();
     }
@@ -154,13 +145,12 @@ int SvrCntlr::plot_state() {
     }
     if (!whole) {
         // The assembly's table allows positions the file may not hold (a map of shorter chromosomes).
-        const std::shared_ptr<cooler::Cooler> clr = library::check_res(*file_path, _file_resolutions().back());
         for (const auto& [chrom, position] : {std::pair{_chr1, pos1}, std::pair{_chr2, pos2}}) {
-            const std::optional<std::int64_t> length = file_length(*clr, chrom);
-            if (!length) throw InputError("The file has no " + chrom + ".");
-            if (position > *length) {
+            const auto length = _file_chromosomes.find(chrom);
+            if (length == _file_chromosomes.end()) throw InputError("The file has no " + chrom + ".");
+            if (position > length->second) {
                 throw InputError("The breakpoint " + std::to_string(position) + " lies beyond the end of " + chrom +
-                                 " (" + std::to_string(*length) + " bp) in the file.");
+                                 " (" + std::to_string(length->second) + " bp) in the file.");
             }
         }
     }
@@ -170,25 +160,12 @@ int SvrCntlr::plot_state() {
     if (!whole) range1 = range2 = _chr1 == _chr2 ? (pos2 + ext) - (pos1 - ext) : 2 * ext;
     const std::int64_t widest = std::max(range1, range2);
     if (_res_clicked) {
-        if ((widest > 50000000 && _res <= 10000) || (widest > 100000000 && _res <= 100000)) {
-            if (_view->refresh_message_box(
-                    "Warning!",
-                    "Resolution is too high for the selected range! Do you still want to plot the heatmap?",
-                    "Confirm") == 0) {
-                return 0;
-            }
-        }
+        if (_too_fine(widest, _res) && !_still_wanted_at_fine_resolution()) return 0;
     } else {
         _auto_res(range1, range2);
     }
 
-    if ((_chr1 == "chrY" || _chr2 == "chrY") && !library::check_chr_y(*file_path, std::to_string(_res))) {
-        _view->refresh_message_box("Warning!", "Chromosome Y not found!", "Warning");
-        _chr1 = _chr2 = "chr1";
-        v->chr1_box->setCurrentIndex(0);
-        v->chr2_box->setCurrentIndex(0);
-        return 0;
-    }
+    if (_chr_y_missing("chr1")) return 0;
 
     std::tie(_le_col_sc, _ri_col_sc) = v->col_slider->value();
     if (!_model->heatmap1_is_empty()) {

@@ -17,7 +17,6 @@
 #include "cntlrs/svr_sv_list.h"
 #include "models/svr_model.h"
 #include "platform/annotation/gene_database.h"
-#include "platform/cooler/cooler.h"
 #include "platform/plot/figure.h"
 #include "utilities/library/canvas_files.h"
 #include "utilities/library/genome.h"
@@ -38,7 +37,7 @@ constexpr int kDpiStep = 25;
 void SvrCntlr::import_sv_list() {
     sv_list_file::ChromSizes sizes;
     if (file_path) {
-        sizes = svr_sv_list::chrom_sizes(*library::check_res(*file_path, std::to_string(_res)));
+        sizes = _file_chromosomes;
     } else {
         // Before a file is open the list is checked against the assembly.
         for (const std::string& chrom : library::get_chrom_list(genome, "sv").value_or(std::vector<std::string>{})) {

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <utility>
 
-#include "platform/cooler/cooler.h"
 #include "utilities/library/settings.h"
 #include "views/svr_view.h"
 
@@ -18,14 +17,6 @@ namespace {
 const QString illegal_format = QStringLiteral("Illegal SV file format!");
 
 }  // namespace
-
-sv_list_file::ChromSizes chrom_sizes(const cooler::Cooler& clr) {
-    sv_list_file::ChromSizes sizes;
-    const std::vector<std::string> names = clr.chromnames();
-    const std::vector<std::int64_t> lengths = clr.chromsizes();
-    for (std::size_t i = 0; i < names.size() && i < lengths.size(); ++i) sizes.emplace(names[i], lengths[i]);
-    return sizes;
-}
 
 bool import_sv_list(SvrView& view, const sv_list_file::ChromSizes& sizes) {
     const QString path = view.read_file(QString::fromUtf8(library::TEXT_TYPE));

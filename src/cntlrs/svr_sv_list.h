@@ -6,14 +6,8 @@
 #include "cntlrs/sv_list_file.h"
 
 class SvrView;
-namespace cooler {
-class Cooler;
-}
 
 namespace svr_sv_list {
-
-// The chromosomes of the open file, which every line of a list must fit.
-sv_list_file::ChromSizes chrom_sizes(const cooler::Cooler& clr);
 
 // Asks for a list and fills sv_list_box with "None" and its entries. A list that cannot be read, or with a
 // line that does not fit the open file, is refused whole with a warning naming the line; the box keeps what

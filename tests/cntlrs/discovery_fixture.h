@@ -29,6 +29,7 @@
 #include "platform/annotation/gene_table_import.h"
 #include "platform/nn/model_home.h"
 #include "platform/plot/figure.h"
+#include "cntlrs/window_journey.h"
 #include "support/scripted_modals.h"
 #include "utilities/library/settings.h"
 #include "views/heat_map_canvas.h"
@@ -112,17 +113,7 @@ protected:
 
     template <typename T>
     T* find(const char* name) const {
-        T* widget = view.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-
-    // Picks an entry as the user would, so that "activated" fires.
-    static void choose(QComboBox* box, const QString& text) {
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        return find_named<T>(view, name);
     }
 
     void type_region(const QString& l11, const QString& l12, const QString& l21, const QString& l22) {
@@ -151,13 +142,7 @@ protected:
         cntlr.start_time = 0;  // the next notch counts as a new gesture
     }
 
-    // Messages shown since the last call, as "title: text".
-    QStringList take_messages() {
-        QStringList texts;
-        for (const auto& m : modals.messages) texts << m.title + ": " + m.text;
-        modals.messages.clear();
-        return texts;
-    }
+    QStringList take_messages() { return ::take_messages(modals); }
 
     test_home::ModelHome home;
     ScriptedModals modals;

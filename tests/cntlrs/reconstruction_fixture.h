@@ -23,6 +23,7 @@
 #include "platform/annotation/gtf_import.h"
 #include "platform/nn/model_home.h"
 #include "platform/plot/figure_canvas.h"
+#include "cntlrs/window_journey.h"
 #include "support/scripted_modals.h"
 #include "utilities/library/settings.h"
 #include "utilities/svr_canvas.h"
@@ -85,17 +86,7 @@ protected:
 
     template <typename T>
     T* find(const char* name) const {
-        T* widget = view.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-
-    // Picks an entry as the user would, so that "activated" fires.
-    static void choose(QComboBox* box, const QString& text) {
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        return find_named<T>(view, name);
     }
 
     // Types an SV into the query bar: chromosomes first, so that each choice draws the whole genome; strands by
@@ -127,13 +118,7 @@ protected:
         return label ? label->text() : QString();
     }
 
-    // Messages shown since the last call, as "title: text".
-    QStringList take_messages() {
-        QStringList texts;
-        for (const auto& m : modals.messages) texts << m.title + ": " + m.text;
-        modals.messages.clear();
-        return texts;
-    }
+    QStringList take_messages() { return ::take_messages(modals); }
 
     // Success when no message was shown since the last call; else the messages.
     ::testing::AssertionResult no_messages() {

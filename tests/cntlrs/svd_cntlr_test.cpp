@@ -390,6 +390,20 @@ TEST_F(Journey, AFileOpenedOverAnotherIsDrawnFromItself) {
     EXPECT_EQ(*model.get_heatmap1().big(), cooler::Cooler(twin).fetch("chr1:0-20000", "chr1:0-20000"));
 }
 
+// chrY asked of a file without it: the message, and both boxes back on the whole genome.
+TEST_F(Journey, ChromosomeYOfAFileWithoutItIsRefused) {
+    view.hg19_action->trigger();
+    modals.paths = {QString::fromStdString(cooler_fixture("hostile/base.cool"))};  // chr1 and chr2 only
+    view.imp_cl_action->trigger();
+    take_messages();
+    choose(view.chr1_box, "chrY");
+    view.go_button->click();
+    EXPECT_EQ(take_messages(), QStringList{"Warning!: Chromosome Y not found!"});
+    EXPECT_EQ(view.chr1_box->currentText(), "ALL");
+    EXPECT_EQ(view.chr2_box->currentText(), "ALL");
+    EXPECT_EQ(cntlr._chr1, "ALL");
+}
+
 // Journey 4: each mistake ends with its message, the figure kept and the window alive.
 TEST_F(Journey, MistakesAreExplainedAndTheFigureStays) {
     QTemporaryDir dir;
