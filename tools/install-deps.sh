@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(
   build-essential cmake ccache pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
-  libhdf5-dev libbigwig-dev libeigen3-dev libsqlite3-dev libzip-dev libxgboost-dev zlib1g-dev libdeflate-dev libpng-dev
+  libhdf5-dev libbigwig-dev libeigen3-dev libsqlite3-dev libzip-dev libxgboost-dev zlib1g-dev libdeflate-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
 )

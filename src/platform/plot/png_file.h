@@ -1,7 +1,7 @@
 #pragma once
 // Writes an opaque figure raster as PNG straight from its scanlines. Heat maps are mostly flat colour: the "Sub"
-// filter and fast zlib settings give small files for a fraction of the time of the general encoder, which
-// tries every filter on every row.
+// filter and libdeflate's fastest level give files as small as Qt's encoder makes in a fraction of its time
+// (it tries every filter on every row and compresses with zlib).
 #include <QImage>
 #include <QString>
 
