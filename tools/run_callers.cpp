@@ -8,6 +8,9 @@
 //     pooling; prints one "x y" line per loop (rows of the map).
 //   run_callers networks FILE...
 //     builds a network from each weight file and prints its outputs for a flat-ramp window.
+//   run_callers score FILE WINDOWS OUT
+//     the six outputs (float32) of one weight file's network for each 441-float32 row of WINDOWS, as call_sv
+//     scores them.
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -91,6 +94,20 @@ int run_networks(const std::vector<std::string>& a) {
     return 0;
 }
 
+int run_score(const std::vector<std::string>& a) {
+    std::ifstream in(a[2], std::ios::binary | std::ios::ate);
+    const auto bytes = static_cast<Eigen::Index>(in.tellg());
+    nn::FloatMatrix windows(bytes / static_cast<Eigen::Index>(sizeof(float) * corvex_api::kWindowValues),
+                            corvex_api::kWindowValues);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(windows.data()), static_cast<std::streamsize>(windows.size() * sizeof(float)));
+    if (!in) throw std::runtime_error("Cannot read the windows " + a[2]);
+    const nn::FloatMatrix scores = corvex_api::create_cnn(a[1])->predict(windows);
+    std::ofstream out(a[3], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(scores.data()), static_cast<std::streamsize>(scores.size() * sizeof(float)));
+    return out ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,12 +116,14 @@ int main(int argc, char** argv) {
         if (args.size() == 11 && args[0] == "sv") return run_sv(args);
         if (args.size() == 8 && args[0] == "loops") return run_loops(args);
         if (args.size() >= 2 && args[0] == "networks") return run_networks(args);
+        if (args.size() == 4 && args[0] == "score") return run_score(args);
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;
     }
     std::cerr << "usage: run_callers sv COOL_URI CHR1 START1 END1 CHR2 START2 END2 BAL_TYPE CUTOFF OUTPUT\n"
                  "       run_callers loops MATRIX N RES MODEL MAX_DISTANCE_BINS FC_CUTOFF PROB_CUTOFF\n"
-                 "       run_callers networks FILE...\n";
+                 "       run_callers networks FILE...\n"
+                 "       run_callers score FILE WINDOWS OUT\n";
     return 2;
 }

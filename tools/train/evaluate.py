@@ -20,13 +20,14 @@ import time
 
 import numpy as np
 
-from common import (BANDS, LOOP_DEPTHS, LOOP_RESOLUTIONS, MODELS, ORIENTATIONS, contacts_for_band_depth,
+from common import (BANDS, LOOP_DEPTHS, LOOP_RESOLUTIONS, MODELS, contacts_for_band_depth,
                     export_loop_windows, loop_half_width, loop_model_name, run, simulate_hic as sim, tool, write_map)
 import loop_maps
 import sv_data
 
 CUTOFFS = [0.9, 0.999]
-MAPS_PER_BAND = 2
+MAPS_PER_BAND = 3
+LOOP_MAPS = 3  # held-out maps per resolution for the classifiers' curves
 REGION_BINS = 25  # half-size of the region called around a breakpoint
 HELD_OUT_KINDS = ["duplication", "deletion", "inversion", "duplication", "inversion", "deletion"]
 
@@ -244,17 +245,22 @@ def evaluate_loops(work, quick):
     aucs, curves = [], {}
     for res in LOOP_RESOLUTIONS:
         rng = np.random.default_rng(31337 + res)
-        expected, loops, bias = loop_maps.loop_expected(res, 1000, rng)
-        deepest = loop_maps.deepest_counts(expected, bias, res, LOOP_DEPTHS[-1], rng)
+        maps = []
+        for _ in range(LOOP_MAPS):
+            expected, loops, bias = loop_maps.loop_expected(res, 1000, rng)
+            maps.append((loop_maps.deepest_counts(expected, bias, res, LOOP_DEPTHS[-1], rng), loops))
+        booster_of = lambda depth: xgb.Booster(model_file=os.path.join(MODELS, "crestova", loop_model_name(res, depth)))
         for depth in LOOP_DEPTHS[::6] if quick else LOOP_DEPTHS:
-            big = loop_maps.balanced(loop_maps.thinned(deepest, depth / LOOP_DEPTHS[-1], rng))
-            w = loop_half_width(res)
-            xy, features = export_loop_windows(big, w, min(3_000_000 // res, len(big)), os.path.join(work, "loops"))
-            labels = loop_maps.loop_labels(xy, loops)
-            keep = labels >= 0
-            booster = xgb.Booster(model_file=os.path.join(MODELS, "crestova", loop_model_name(res, depth)))
-            p = booster.predict(xgb.DMatrix(features[keep]))
-            y = labels[keep]
+            booster, ys, ps = booster_of(depth), [], []
+            for deepest, loops in maps:
+                big = loop_maps.balanced(loop_maps.thinned(deepest, depth / LOOP_DEPTHS[-1], rng))
+                w = loop_half_width(res)
+                xy, features = export_loop_windows(big, w, min(3_000_000 // res, len(big)), os.path.join(work, "loops"))
+                labels = loop_maps.loop_labels(xy, loops)
+                keep = labels >= 0
+                ps.append(booster.predict(xgb.DMatrix(features[keep])) if keep.any() else np.zeros(0))
+                ys.append(labels[keep])
+            y, p = np.concatenate(ys), np.concatenate(ps)
             auc = roc_auc(y, p)
             aucs.append({"res": res, "depth": depth, "auc": auc, "loops": int(y.sum()), "others": int((y == 0).sum())})
             curves[(res, depth)] = (y, p)
@@ -391,7 +397,7 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
                               ("voted at breakpoints", lambda r: pct((r["s"][r["y"] == 1] > 0.9).mean())),
                               ("voted elsewhere", lambda r: f"{100 * (r['s'][r['y'] == 0] > 0.9).mean():.2f} %")]), ""]
     if sv_rows:
-        text += ["## SV calling (call_sv)", "", "Two maps per band and resolution; regions of ±25 bins around every planted breakpoint plus four "
+        text += ["## SV calling (call_sv)", "", f"{MAPS_PER_BAND} maps per band and resolution; regions of ±25 bins around every planted breakpoint plus four "
                  "rearrangement-free regions per map; a call is right when both positions are within 2 bins of a "
                  "breakpoint and the orientation is one of its own.", "",
                  table(sv_rows, [("band", lambda r: r["band"]), ("resolution", lambda r: f"{r['res'] // 1000} kb"),
@@ -413,6 +419,8 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
                  f"{timing['windows'] / timing['seconds']:.0f} windows/s, {timing['calls']} calls.", ""]
     if aucs:
         text += ["## Loop classifiers: ROC AUC on held-out maps", "",
+                 f"{LOOP_MAPS} held-out maps of 1000 bins per resolution, thinned to each depth; the loop caller's "
+                 "candidates within one bin of a planted loop against those 3 bins or more away.", "",
                  table(aucs, [("resolution", lambda r: f"{r['res'] // 1000} kb"),
                               ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"),
                               ("AUC", lambda r: f"{r['auc']:.3f}" if r["loops"] else "– (no loop pixel among the candidates)"),

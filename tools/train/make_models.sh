@@ -16,7 +16,11 @@ py sv_data.py "$TRAIN_WORK/sv_10kb.npz" --seed 1 --genomes 10 --draws 2 --resolu
 py sv_data.py "$TRAIN_WORK/sv_50kb.npz" --seed 2 --genomes 10 --draws 2 --resolutions 50000
 py sv_data.py "$TRAIN_WORK/sv_near.npz" --seed 3 --genomes 6 --draws 1 --resolutions 10000,50000 \
   --near-breakpoints 12
-py train_sv.py "$TRAIN_WORK/sv_10kb.npz" "$TRAIN_WORK/sv_50kb.npz" "$TRAIN_WORK/sv_near.npz" --tag sim1 --seed 1 --epochs 3 --tune-epochs 1
+sv_sets=("$TRAIN_WORK/sv_10kb.npz" "$TRAIN_WORK/sv_50kb.npz" "$TRAIN_WORK/sv_near.npz")
+py train_sv.py "${sv_sets[@]}" --tag sim1 --seed 1 --epochs 3 --tune-epochs 1
+# A second round on the windows the first networks wrongly voted for, scanned as call_sv scans a region.
+py hard_negatives.py "$TRAIN_WORK/sv_hard.npz" --seed 4 --genomes 4
+py train_sv.py "${sv_sets[@]}" "$TRAIN_WORK/sv_hard.npz" --tag sim1 --seed 2 --tune-epochs 2 --refine
 py train_loops.py --seed 7
 "$BUILD_DIR/tools/run_callers" networks "$here"/../../models/corvex/*/CNN-weights.*.h5 > /dev/null
 echo "Models retrained in $(( ($(date +%s) - started) / 60 )) min $(( ($(date +%s) - started) % 60 )) s."

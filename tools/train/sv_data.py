@@ -116,8 +116,20 @@ def near_breakpoints(rng, n, breakpoints, per_breakpoint):
     return picks
 
 
-def genome_windows(seed, binsize, bins, draws, scratch, near=0):
-    rng = np.random.default_rng(seed)
+class SimulatedMap:
+    """One draw of a simulated genome at one band's depth, written as a Cooler file."""
+
+    def __init__(self, band_index, cool, binsize, chroms, bins, labels, bias_of, corners):
+        self.band_index, self.cool, self.binsize, self.chroms, self.bins = band_index, cool, binsize, chroms, bins
+        self.labels, self.bias_of, self.corners = labels, bias_of, corners
+
+    def chrom_pairs(self):
+        return [(a, a) for a in self.chroms] + [(a, b) for k, a in enumerate(self.chroms) for b in self.chroms[k + 1:]]
+
+
+def simulated_maps(rng, binsize, bins, draws, scratch):
+    """Yields `draws` maps of one random genome at a depth drawn inside every band (the file is rewritten for
+    each)."""
     names = [f"chr{k}" for k in range(1, 5)]
     chromsizes = {name: bins * binsize for name in names}
     genome = random_genome(chromsizes, binsize, rng)
@@ -130,8 +142,6 @@ def genome_windows(seed, binsize, bins, draws, scratch, near=0):
     offsets, nbins = chrom_offsets(chromsizes, binsize)
     corners = {name: [(int(e[d] // binsize), int(e[d + 1] // binsize) - 1) for d in range(len(e) - 1)]
                for name, e in landscape.domains.items()}
-    pairs_of = [(a, a) for a in names] + [(a, b) for k, a in enumerate(names) for b in names[k + 1:]]
-    out = {"x": [], "y": [], "band": [], "res": []}
     for band_index, (band, low, high) in enumerate(BANDS):
         for _ in range(draws):
             depth = float(np.exp(rng.uniform(np.log(low), np.log(high))))
@@ -141,29 +151,44 @@ def genome_windows(seed, binsize, bins, draws, scratch, near=0):
                                               rng.uniform(5, 30))
             cool = scratch + ".cool"
             write_map(cool, chromsizes, binsize, counts)
-            for c1, c2 in pairs_of:
-                here = labels.get((c1, c2), {})
-                if c1 != c2 and not here and rng.random() < 0.6:
-                    continue
-                breakpoints = list(here)
-                empty = np.flatnonzero(bias[offsets[c1]:offsets[c1] + nbins[c1]] == 0)
-                negatives = negative_pairs(rng, bins, c1 == c2, breakpoints, corners[c1] if c1 == c2 else [],
-                                           empty, 40 if c1 == c2 else 15)
-                negatives += near_breakpoints(rng, bins, breakpoints, near)
-                pairs = breakpoints + negatives
-                if not pairs:
-                    continue
-                windows = export_sv_windows(cool, c1, c2, pairs, scratch)
-                y = np.zeros((len(pairs), 6), np.float32)
-                for k, key in enumerate(breakpoints):
-                    y[k, :4] = here[key]
-                y[len(breakpoints):, 4 if c1 == c2 else 5] = 1
-                keep = ~np.isnan(windows).any(axis=1)
-                out["x"].append(windows[keep])
-                out["y"].append(y[keep])
-                out["band"].append(np.full(keep.sum(), band_index, np.int8))
-                out["res"].append(np.full(keep.sum(), binsize, np.int32))
-    return {k: np.concatenate(v) for k, v in out.items()}
+            bias_of = {c: bias[offsets[c]:offsets[c] + nbins[c]] for c in names}
+            yield SimulatedMap(band_index, cool, binsize, names, bins, labels, bias_of, corners)
+
+
+def labelled_windows(m, c1, c2, breakpoints, here, negatives, scratch):
+    """Windows at the breakpoints (their orientations) and at negative centres (output 5 or 6), with the
+    rows the caller scores nothing at left out; as a dict of arrays."""
+    pairs = breakpoints + negatives
+    windows = export_sv_windows(m.cool, c1, c2, pairs, scratch)
+    y = np.zeros((len(pairs), 6), np.float32)
+    for k, key in enumerate(breakpoints):
+        y[k, :4] = here[key]
+    y[len(breakpoints):, 4 if c1 == c2 else 5] = 1
+    keep = ~np.isnan(windows).any(axis=1)
+    return {"x": windows[keep], "y": y[keep], "band": np.full(keep.sum(), m.band_index, np.int8),
+            "res": np.full(keep.sum(), m.binsize, np.int32)}
+
+
+def genome_windows(seed, binsize, bins, draws, scratch, near=0):
+    rng = np.random.default_rng(seed)
+    out = []
+    for m in simulated_maps(rng, binsize, bins, draws, scratch):
+        for c1, c2 in m.chrom_pairs():
+            here = m.labels.get((c1, c2), {})
+            if c1 != c2 and not here and rng.random() < 0.6:
+                continue
+            breakpoints = list(here)
+            empty = np.flatnonzero(m.bias_of[c1] == 0)
+            negatives = negative_pairs(rng, bins, c1 == c2, breakpoints, m.corners[c1] if c1 == c2 else [],
+                                       empty, 40 if c1 == c2 else 15)
+            negatives += near_breakpoints(rng, bins, breakpoints, near)
+            if breakpoints or negatives:
+                out.append(labelled_windows(m, c1, c2, breakpoints, here, negatives, scratch))
+    return concatenated(out)
+
+
+def concatenated(parts):
+    return {k: np.concatenate([p[k] for p in parts]) for k in parts[0]}
 
 
 def main():
@@ -183,7 +208,7 @@ def main():
             for g in range(args.genomes):
                 parts.append(genome_windows(args.seed * 1000 + g + res, res, args.bins, args.draws,
                                             os.path.join(tmp, "map"), args.near_breakpoints))
-    data = {k: np.concatenate([p[k] for p in parts]) for k in parts[0]}
+    data = concatenated(parts)
     np.savez_compressed(args.out, **data)
     print(f"{len(data['x'])} windows, {int(data['y'][:, :4].max(axis=1).sum())} at breakpoints")
 

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Trains the SV networks: one network on the windows of every band, then a copy of it tuned on each band's
 own windows, written as models/corvex/<band>/CNN-weights.<tag>.h5 in the Keras weights-only layout that the
-application's network runtime reads.
+application's network runtime reads. With --refine, each band's network starts from its file instead and is
+tuned again (on windows that include the hard negatives its first version voted for).
 
-  train_sv.py DATA.npz [DATA.npz ...] --tag sim1 [--epochs 4] [--tune-epochs 2] [--seed 1]
+  train_sv.py DATA.npz [DATA.npz ...] --tag sim1 [--epochs 4] [--tune-epochs 2] [--seed 1] [--refine]
 """
 import argparse
 import os
@@ -74,7 +75,8 @@ def read_weights(path):
         for name in ("conv_1", "conv_2", "fc_1", "fc_2"):
             kernel, bias = (np.asarray(f[name][f"{name}/{part}:0"]) for part in ("kernel", "bias"))
             layer = getattr(net, name)
-            layer.weight.data = torch.from_numpy(kernel.transpose(3, 2, 0, 1) if kernel.ndim == 4 else kernel.T)
+            weight = kernel.transpose(3, 2, 0, 1) if kernel.ndim == 4 else kernel.T
+            layer.weight.data = torch.from_numpy(np.ascontiguousarray(weight))
             layer.bias.data = torch.from_numpy(bias)
     return net.eval()
 
@@ -128,6 +130,7 @@ def main():
     parser.add_argument("--epochs", type=int, default=4)
     parser.add_argument("--tune-epochs", type=int, default=2)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--refine", action="store_true", help="tune each band's written network again")
     args = parser.parse_args()
     torch.set_num_threads(1)
     torch.manual_seed(args.seed)
@@ -138,18 +141,21 @@ def main():
     band = np.concatenate([p["band"] for p in parts])
     held = rng.random(len(x)) < 0.1
     started = time.time()
-    base = SvNet()
-    print(f"all bands: {(~held).sum()} windows", flush=True)
-    fit(base, *augmented(x[~held], y[~held]), args.epochs, 1e-3, rng)
-    report(base, x[held], y[held], "held-out windows, all bands")
+    path_of = lambda name: os.path.join(MODELS, "corvex", name, f"CNN-weights.{args.tag}.h5")
+    if not args.refine:
+        base = SvNet()
+        print(f"all bands: {(~held).sum()} windows", flush=True)
+        fit(base, *augmented(x[~held], y[~held]), args.epochs, 1e-3, rng)
+        report(base, x[held], y[held], "held-out windows, all bands")
     for k, (name, _, _) in enumerate(BANDS):
-        net = SvNet()
-        net.load_state_dict(base.state_dict())
+        net = read_weights(path_of(name)) if args.refine else SvNet()
+        if not args.refine:
+            net.load_state_dict(base.state_dict())
         mine = (band == k) & ~held
         print(f"{name}: {mine.sum()} windows", flush=True)
         fit(net, *augmented(x[mine], y[mine]), args.tune_epochs, 3e-4, rng)
         report(net, x[held & (band == k)], y[held & (band == k)], "held-out windows")
-        write_weights(os.path.join(MODELS, "corvex", name, f"CNN-weights.{args.tag}.h5"), net)
+        write_weights(path_of(name), net)
     print(f"SV networks trained in {time.time() - started:.0f} s")
 
 

@@ -1,0 +1,103 @@
+#!/usr/bin/python3
+"""Hard negatives for the SV networks: windows where the networks trained so far vote, or come close to
+voting, although no breakpoint lies within 2 bins of their centre. Genomes simulated as for training (other
+seeds) are scanned as call_sv scans a region: every window centre within 25 bins of a breakpoint, and blocks
+on and off the diagonal and between chromosomes that hold none. Each band's windows are scored by that band's
+committed network, run by the application's own network runtime.
+
+  hard_negatives.py OUT.npz --seed S --genomes G [--resolutions 10000,50000] [--score 0.5] [--per-map 1500]
+"""
+import argparse
+import os
+import tempfile
+
+import numpy as np
+
+from common import BANDS, MODELS, run, tool
+import sv_data
+
+SCAN_BINS = 25  # half-size of a scanned block, as the evaluation calls around a breakpoint
+
+
+def block(i, j, n):
+    """Window centres of the block of half-size SCAN_BINS around (i, j) that fit in a chromosome of n bins."""
+    rows = np.arange(max(10, i - SCAN_BINS), min(n - 10, i + SCAN_BINS + 1))
+    cols = np.arange(max(10, j - SCAN_BINS), min(n - 10, j + SCAN_BINS + 1))
+    return [(int(a), int(b)) for a in rows for b in cols]
+
+
+def scanned_centres(rng, n, intra, breakpoints):
+    """Centres call_sv would score around the breakpoints and in blocks without one; none within 2 bins of a
+    breakpoint. One chromosome: its upper triangle (the mirrored windows are the transposes training adds)."""
+    centres = [c for a, b in breakpoints for c in block(a, b, n)]
+    if intra:
+        for _ in range(2):
+            i = int(rng.integers(10, n - 10))
+            centres += block(i, i, n) + block(i, i + 2 * SCAN_BINS, n)
+    elif not breakpoints:
+        centres += block(int(rng.integers(10, n - 10)), int(rng.integers(10, n - 10)), n)
+    return sorted({(i, j) for i, j in centres if (not intra or i <= j)
+                   and all(max(abs(i - a), abs(j - b)) > 2 for a, b in breakpoints)})
+
+
+def hardness(network, x, scratch):
+    """min(largest orientation probability, 1 - largest negative probability): above 0.9 exactly when the
+    network votes."""
+    windows_path, out_path = scratch + ".windows", scratch + ".scores"
+    np.ascontiguousarray(x, np.float32).tofile(windows_path)
+    run([tool("run_callers"), "score", network, windows_path, out_path])
+    p = np.fromfile(out_path, dtype=np.float32).reshape(-1, 6)
+    os.remove(windows_path)
+    os.remove(out_path)
+    return np.minimum(p[:, :4].max(axis=1), 1 - p[:, 4:].max(axis=1))
+
+
+def map_hard_negatives(m, network, rng, score, per_map, scratch):
+    parts = []
+    for c1, c2 in m.chrom_pairs():
+        here = m.labels.get((c1, c2), {})
+        centres = scanned_centres(rng, m.bins, c1 == c2, list(here))
+        if not centres:
+            continue
+        windows = sv_data.labelled_windows(m, c1, c2, [], here, centres, scratch)
+        if not len(windows["x"]):
+            continue
+        hard = hardness(network, windows["x"], scratch) > score
+        parts.append({k: v[hard] for k, v in windows.items()})
+    found = sv_data.concatenated(parts)
+    if len(found["x"]) > per_map:  # a shallow map may fool the network everywhere; keep a sample
+        keep = rng.choice(len(found["x"]), per_map, replace=False)
+        found = {k: v[keep] for k, v in found.items()}
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("out")
+    parser.add_argument("--seed", type=int, required=True)
+    parser.add_argument("--genomes", type=int, required=True)
+    parser.add_argument("--resolutions", default="10000,50000")
+    parser.add_argument("--bins", type=int, default=600)
+    parser.add_argument("--score", type=float, default=0.5, help="hardness above which a window is kept")
+    parser.add_argument("--per-map", type=int, default=1500, help="most windows kept from one map")
+    parser.add_argument("--tag", default="sim1", help="the networks to mine with")
+    args = parser.parse_args()
+    networks = [os.path.join(MODELS, "corvex", band, f"CNN-weights.{args.tag}.h5") for band, _, _ in BANDS]
+    parts = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for res in map(int, args.resolutions.split(",")):
+            for g in range(args.genomes):
+                rng = np.random.default_rng(args.seed * 1000 + g + res)
+                for m in sv_data.simulated_maps(rng, res, args.bins, 1, os.path.join(tmp, "map")):
+                    found = map_hard_negatives(m, networks[m.band_index], rng, args.score, args.per_map,
+                                               os.path.join(tmp, "map"))
+                    print(f"{res // 1000} kb, genome {g}, {BANDS[m.band_index][0]}: {len(found['x'])} hard negatives",
+                          flush=True)
+                    parts.append(found)
+    data = sv_data.concatenated(parts)
+    np.savez_compressed(args.out, **data)
+    print(f"{len(data['x'])} hard negatives")
+
+
+if __name__ == "__main__":
+    main()
