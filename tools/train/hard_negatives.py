@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""Hard negatives for the SV networks: windows where the networks trained so far vote, or come close to
-voting, although no breakpoint lies within 2 bins of their centre. Genomes simulated as for training (other
+"""Hard negatives for the SV networks: windows where the networks trained so far vote although no breakpoint
+lies within 2 bins of their centre. Genomes simulated as for training (other
 seeds) are scanned as call_sv scans a region: every window centre within 25 bins of a breakpoint, and blocks
 on and off the diagonal and between chromosomes that hold none. Each band's windows are scored by that band's
 committed network, run by the application's own network runtime.
 
-  hard_negatives.py OUT.npz --seed S --genomes G [--resolutions 10000,50000] [--score 0.5] [--per-map 1500]
+  hard_negatives.py OUT.npz --seed S --genomes G [--resolutions 10000,50000] [--score 0.9] [--per-map 1500]
 """
 import argparse
 import os
@@ -78,7 +78,7 @@ def main():
     parser.add_argument("--genomes", type=int, required=True)
     parser.add_argument("--resolutions", default="10000,50000")
     parser.add_argument("--bins", type=int, default=600)
-    parser.add_argument("--score", type=float, default=0.5, help="hardness above which a window is kept")
+    parser.add_argument("--score", type=float, default=0.9, help="hardness above which a window is kept")
     parser.add_argument("--per-map", type=int, default=1500, help="most windows kept from one map")
     parser.add_argument("--tag", default="sim1", help="the networks to mine with")
     args = parser.parse_args()

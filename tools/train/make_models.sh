@@ -20,7 +20,7 @@ sv_sets=("$TRAIN_WORK/sv_10kb.npz" "$TRAIN_WORK/sv_50kb.npz" "$TRAIN_WORK/sv_nea
 py train_sv.py "${sv_sets[@]}" --tag sim1 --seed 1 --epochs 3 --tune-epochs 1
 # A second round on the windows the first networks wrongly voted for, scanned as call_sv scans a region.
 py hard_negatives.py "$TRAIN_WORK/sv_hard.npz" --seed 4 --genomes 4
-py train_sv.py "${sv_sets[@]}" "$TRAIN_WORK/sv_hard.npz" --tag sim1 --seed 2 --tune-epochs 2 --refine
+py train_sv.py "${sv_sets[@]}" "$TRAIN_WORK/sv_hard.npz" --tag sim1 --seed 2 --tune-epochs 1 --refine
 py train_loops.py --seed 7
 "$BUILD_DIR/tools/run_callers" networks "$here"/../../models/corvex/*/CNN-weights.*.h5 > /dev/null
 echo "Models retrained in $(( ($(date +%s) - started) / 60 )) min $(( ($(date +%s) - started) % 60 )) s."
