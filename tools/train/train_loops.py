@@ -4,7 +4,7 @@ depth and thinned to each of the 27 depths; feature rows by the loop caller's ow
 one XGBoost classifier per depth and resolution, written to models/crestova/ under the name the model store
 looks up.
 
-  train_loops.py [--maps 3] [--bins 1200] [--seed 7]
+  train_loops.py [--maps 6] [--bins 1200] [--seed 7]
 """
 import argparse
 import os
@@ -51,7 +51,7 @@ def simulate_maps(res, count, bins, rng):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--maps", type=int, default=3)
+    parser.add_argument("--maps", type=int, default=6)
     parser.add_argument("--bins", type=int, default=1200)
     parser.add_argument("--seed", type=int, default=7)
     args = parser.parse_args()
