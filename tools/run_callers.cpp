@@ -27,8 +27,8 @@ namespace {
 
 // The windows call_sv scores in the region: the same extraction, without the networks.
 std::int64_t scored_windows(const std::string& uri, const std::string& chr1, std::int64_t start1,
-                            std::int64_t end1, const std::string& chr2, std::int64_t start2, std::int64_t end2,
-                            const std::string& balance) {
+                            std::int64_t end1, const std::string& chr2, std::int64_t start2,
+                            std::int64_t end2, const std::string& balance) {
     using namespace corvex_api;
     const cooler::Cooler clr(uri);
     std::vector<double> expected;
@@ -39,8 +39,9 @@ std::int64_t scored_windows(const std::string& uri, const std::string& chr1, std
     const CallRegion region{band.rows, band.cols, chr1 == chr2};
     std::int64_t count = 0;
     for (std::int64_t first = band.rows.first; first < band.rows.last; first += 64) {
-        const SubMatrices subs = extract_sub_matrices(band, {first, std::min(first + 64, band.rows.last)},
-                                                      band.cols, expected.empty() ? nullptr : &expected, &region);
+        const SubMatrices subs =
+            extract_sub_matrices(band, {first, std::min(first + 64, band.rows.last)}, band.cols,
+                                 expected.empty() ? nullptr : &expected, &region);
         count += static_cast<std::int64_t>(arr_to_tensor(subs.windows).windows.size());
     }
     return count;
@@ -78,8 +79,8 @@ int run_loops(const std::vector<std::string>& a) {
     std::vector<library::GenomeBin> reverse;
     for (int r = 0; r < n; ++r) reverse.emplace_back("chrS", r * res);
     const std::vector<int> chains(static_cast<std::size_t>(n), 0);
-    for (const auto& loop : crestova_api::predict_loops(big, windows.features, windows.candidates, *model, res,
-                                                        std::stod(a[7]), true, 2, reverse, chains)) {
+    for (const auto& loop : crestova_api::predict_loops(big, windows.features, windows.candidates, *model,
+                                                        res, std::stod(a[7]), true, 2, reverse, chains)) {
         std::cout << loop.start1 / res << " " << loop.start2 / res << "\n";
     }
     return 0;
@@ -96,15 +97,18 @@ int run_networks(const std::vector<std::string>& a) {
 
 int run_score(const std::vector<std::string>& a) {
     std::ifstream in(a[2], std::ios::binary | std::ios::ate);
+    if (!in) throw std::runtime_error("Cannot open the windows " + a[2]);
     const auto bytes = static_cast<Eigen::Index>(in.tellg());
     nn::FloatMatrix windows(bytes / static_cast<Eigen::Index>(sizeof(float) * corvex_api::kWindowValues),
                             corvex_api::kWindowValues);
     in.seekg(0);
-    in.read(reinterpret_cast<char*>(windows.data()), static_cast<std::streamsize>(windows.size() * sizeof(float)));
+    in.read(reinterpret_cast<char*>(windows.data()),
+            static_cast<std::streamsize>(windows.size() * sizeof(float)));
     if (!in) throw std::runtime_error("Cannot read the windows " + a[2]);
     const nn::FloatMatrix scores = corvex_api::create_cnn(a[1])->predict(windows);
     std::ofstream out(a[3], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(scores.data()), static_cast<std::streamsize>(scores.size() * sizeof(float)));
+    out.write(reinterpret_cast<const char*>(scores.data()),
+              static_cast<std::streamsize>(scores.size() * sizeof(float)));
     return out ? 0 : 1;
 }
 

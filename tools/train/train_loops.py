@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Trains the loop classifiers: for each resolution, a few simulated maps (loop_maps.py) drawn at the deepest
 depth and thinned to each of the 27 depths; feature rows by the loop caller's own code (export_windows);
-one XGBoost classifier per depth and resolution, written to models/crestova/ under the name the model store
-looks up.
+one XGBoost classifier per depth and resolution, trained twice (the second time half the other candidates are
+those the first scored highest), written to models/crestova/ under the name the model store looks up.
 
   train_loops.py [--maps 6] [--bins 1200] [--seed 7]
 """
@@ -25,20 +25,42 @@ NEGATIVES_PER_MAP = 4000
 MIN_LOOP_PIXELS = 60
 
 
-def depth_features(maps, res, depth, rng, scratch):
+def depth_rows(maps, res, depth, rng, scratch):
+    """Feature rows and labels of every candidate of each map thinned to `depth`, the ambiguous ones left out."""
     w = loop_half_width(res)
-    xs, ys = [], []
+    rows = []
     for counts, loops in maps:
         big = loop_maps.balanced(loop_maps.thinned(counts, depth / LOOP_DEPTHS[-1], rng))
         xy, features = export_loop_windows(big, w, min(MAX_DISTANCE // res, len(big)), scratch)
         labels = loop_maps.loop_labels(xy, loops)
-        pos = np.flatnonzero(labels == 1)
+        keep = labels >= 0
+        rows.append((features[keep], labels[keep]))
+    return rows
+
+
+def training_rows(rows, rng, first=None):
+    """Every loop pixel and NEGATIVES_PER_MAP other candidates of each map: drawn at random, or, given a first
+    classifier, half of them the ones it scores highest (a map holds tens of thousands of candidates, so the
+    few that fool the classifier are rarely drawn at random)."""
+    xs, ys = [], []
+    for features, labels in rows:
         neg = np.flatnonzero(labels == 0)
-        neg = rng.choice(neg, min(len(neg), NEGATIVES_PER_MAP), replace=False)
-        keep = np.concatenate([pos, neg])
+        if first is not None and len(neg) > NEGATIVES_PER_MAP:
+            scores = first.predict(xgb.DMatrix(features[neg]))
+            hardest = neg[np.argsort(-scores, kind="stable")[:NEGATIVES_PER_MAP // 2]]
+            rest = np.setdiff1d(neg, hardest)
+            neg = np.concatenate([hardest, rng.choice(rest, NEGATIVES_PER_MAP - len(hardest), replace=False)])
+        else:
+            neg = rng.choice(neg, min(len(neg), NEGATIVES_PER_MAP), replace=False)
+        keep = np.concatenate([np.flatnonzero(labels == 1), neg])
         xs.append(features[keep])
         ys.append(labels[keep])
     return np.concatenate(xs), np.concatenate(ys)
+
+
+def trained(x, y, seed):
+    return xgb.train({**PARAMS, "seed": seed, "scale_pos_weight": float((y == 0).sum() / max(1, (y == 1).sum()))},
+                     xgb.DMatrix(x, label=y), ROUNDS)
 
 
 def simulate_maps(res, count, bins, rng):
@@ -62,16 +84,15 @@ def main():
             rng = np.random.default_rng(args.seed * 100 + res)
             maps = simulate_maps(res, args.maps, args.bins, rng)
             for k, depth in enumerate(LOOP_DEPTHS):
-                x, y = depth_features(maps, res, depth, rng, os.path.join(tmp, "map"))
+                rows = depth_rows(maps, res, depth, rng, os.path.join(tmp, "map"))
                 # So shallow that hardly a loop pixel stands out: learn from the next depths as well.
                 for deeper in LOOP_DEPTHS[k + 1:]:
-                    if (y == 1).sum() >= MIN_LOOP_PIXELS:
+                    if sum((labels == 1).sum() for _, labels in rows) >= MIN_LOOP_PIXELS:
                         break
-                    more_x, more_y = depth_features(maps, res, deeper, rng, os.path.join(tmp, "map"))
-                    x, y = np.concatenate([x, more_x]), np.concatenate([y, more_y])
-                booster = xgb.train({**PARAMS, "seed": args.seed,
-                                     "scale_pos_weight": float((y == 0).sum() / max(1, (y == 1).sum()))},
-                                    xgb.DMatrix(x, label=y), ROUNDS)
+                    rows += depth_rows(maps, res, deeper, rng, os.path.join(tmp, "map"))
+                first = trained(*training_rows(rows, rng), args.seed)
+                x, y = training_rows(rows, rng, first)
+                booster = trained(x, y, args.seed)
                 name = loop_model_name(res, depth)
                 booster.save_model(os.path.join(MODELS, "crestova", name))
                 print(f"{name}: {int((y == 1).sum())} loop pixels, {int((y == 0).sum())} others", flush=True)
