@@ -48,10 +48,14 @@ def balanced(upper_counts):
     return m * np.outer(weight, weight)
 
 
+def loop_distance(xy, loops):
+    """Bins from each pixel to the nearest planted loop (the larger of the two offsets)."""
+    if not loops:
+        return np.full(len(xy), np.iinfo(np.int32).max)
+    return np.abs(xy[:, None, :] - np.asarray(loops)[None, :, :]).max(axis=2).min(axis=1)
+
+
 def loop_labels(xy, loops):
     """1 within one bin of a planted loop, 0 three bins or more away, -1 between (left out of training)."""
-    if not loops:
-        return np.zeros(len(xy), np.int8)
-    planted = np.asarray(loops)
-    dist = np.abs(xy[:, None, :] - planted[None, :, :]).max(axis=2).min(axis=1)
+    dist = loop_distance(xy, loops)
     return np.where(dist <= 1, 1, np.where(dist >= 3, 0, -1)).astype(np.int8)

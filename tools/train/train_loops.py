@@ -23,10 +23,12 @@ PARAMS = {"objective": "binary:logistic", "max_depth": 4, "eta": 0.15, "subsampl
 ROUNDS = 80
 NEGATIVES_PER_MAP = 4000
 MIN_LOOP_PIXELS = 60
+APART = 6  # bins from every loop beyond which a candidate may be taken as a hard negative
 
 
 def depth_rows(maps, res, depth, rng, scratch):
-    """Feature rows and labels of every candidate of each map thinned to `depth`, the ambiguous ones left out."""
+    """Feature rows, labels and whether they lie APART from every loop, for every candidate of each map thinned
+    to `depth`; the ambiguous ones left out."""
     w = loop_half_width(res)
     rows = []
     for counts, loops in maps:
@@ -34,20 +36,22 @@ def depth_rows(maps, res, depth, rng, scratch):
         xy, features = export_loop_windows(big, w, min(MAX_DISTANCE // res, len(big)), scratch)
         labels = loop_maps.loop_labels(xy, loops)
         keep = labels >= 0
-        rows.append((features[keep], labels[keep]))
+        rows.append((features[keep], labels[keep], loop_maps.loop_distance(xy[keep], loops) >= APART))
     return rows
 
 
 def training_rows(rows, rng, first=None):
     """Every loop pixel and NEGATIVES_PER_MAP other candidates of each map: drawn at random, or, given a first
-    classifier, half of them the ones it scores highest (a map holds tens of thousands of candidates, so the
-    few that fool the classifier are rarely drawn at random)."""
+    classifier, half of them the ones it scores highest among those APART from every loop (a map holds tens of
+    thousands of candidates, so the few that fool the classifier are rarely drawn at random; the loops'
+    neighbours are left to the random half, as they share most of a loop's window)."""
     xs, ys = [], []
-    for features, labels in rows:
+    for features, labels, apart in rows:
         neg = np.flatnonzero(labels == 0)
         if first is not None and len(neg) > NEGATIVES_PER_MAP:
-            scores = first.predict(xgb.DMatrix(features[neg]))
-            hardest = neg[np.argsort(-scores, kind="stable")[:NEGATIVES_PER_MAP // 2]]
+            far = np.flatnonzero(apart & (labels == 0))
+            scores = first.predict(xgb.DMatrix(features[far]))
+            hardest = far[np.argsort(-scores, kind="stable")[:NEGATIVES_PER_MAP // 2]]
             rest = np.setdiff1d(neg, hardest)
             neg = np.concatenate([hardest, rng.choice(rest, NEGATIVES_PER_MAP - len(hardest), replace=False)])
         else:
@@ -87,7 +91,7 @@ def main():
                 rows = depth_rows(maps, res, depth, rng, os.path.join(tmp, "map"))
                 # So shallow that hardly a loop pixel stands out: learn from the next depths as well.
                 for deeper in LOOP_DEPTHS[k + 1:]:
-                    if sum((labels == 1).sum() for _, labels in rows) >= MIN_LOOP_PIXELS:
+                    if sum((labels == 1).sum() for _, labels, _ in rows) >= MIN_LOOP_PIXELS:
                         break
                     rows += depth_rows(maps, res, deeper, rng, os.path.join(tmp, "map"))
                 first = trained(*training_rows(rows, rng), args.seed)
