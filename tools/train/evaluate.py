@@ -281,9 +281,11 @@ def loop_calling(work, quick):
             out = run([tool("run_callers"), "loops", path, len(big), res,
                        os.path.join(MODELS, "crestova", loop_model_name(res, depth)), 3_000_000 // res, 1.5, 0.95])
             called = np.array([list(map(int, line.split())) for line in out.splitlines()]).reshape(-1, 2)
-            # A loop whose window leaves the map (the first domain starts at row 0) cannot be called.
+            # A loop whose window leaves the map (the first domain starts at row 0) cannot be called, nor one
+            # anchored on an empty (unmappable) bin, which holds no contact.
             w = loop_half_width(res)
-            planted_xy = np.asarray([(x, y) for x, y in loops if x >= w and y + w < len(big)])
+            planted_xy = np.asarray([(x, y) for x, y in loops
+                                     if x >= w and y + w < len(big) and bias[x] > 0 and bias[y] > 0])
             near = lambda a, b: np.abs(a[:, None, :] - b[None, :, :]).max(axis=2) <= 2
             found = near(planted_xy, called).any(axis=1).sum() if len(called) else 0
             extra = (~near(called, planted_xy).any(axis=1)).sum() if len(called) else 0
@@ -428,7 +430,8 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
     if calling:
         text += ["## Loop calling (get_candidates, get_window, predict_loops with pooling)", "",
                  "Default cut-offs (fold enrichment 1.5, probability 0.95, 3 Mb); planted loops whose window fits "
-                 "the map; a loop is found, and a call is right, within 2 bins.", "",
+                 "the map and whose two bins are not empty (unmappable); a loop is found, and a call is right, "
+                 "within 2 bins.", "",
                  table(calling, [("resolution", lambda r: f"{r['res'] // 1000} kb"),
                                  ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"),
                                  ("planted found", lambda r: f"{r['found']}/{r['planted']} ({pct(r['found'] / max(1, r['planted']))})"),
