@@ -273,20 +273,12 @@ void SvrCntlr::set_strand(int which) {
     _reconstruct();
 }
 
-void SvrCntlr::_get_chr1(int index) {
-    const std::string name = view()->chr1_box->itemText(index).toStdString();
-    if (name == _chr1) return;
-    _chr1 = name;
-    if (!file_path) return _import_cooler_file();
-    _res_clicked = false;
-    _model->clear();
-    _plot();
-}
+void SvrCntlr::_get_chr1(int index) { _choose_chr(_chr1, view()->chr1_box->itemText(index)); }
+void SvrCntlr::_get_chr2(int index) { _choose_chr(_chr2, view()->chr2_box->itemText(index)); }
 
-void SvrCntlr::_get_chr2(int index) {
-    const std::string name = view()->chr2_box->itemText(index).toStdString();
-    if (name == _chr2) return;
-    _chr2 = name;
+void SvrCntlr::_choose_chr(std::string& chosen, const QString& name) {
+    if (name.toStdString() == chosen) return;
+    chosen = name.toStdString();
     if (!file_path) return _import_cooler_file();
     _res_clicked = false;
     _model->clear();

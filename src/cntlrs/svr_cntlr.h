@@ -36,6 +36,8 @@ protected:
     void _set_button(bool status) override;
     void _get_chr1(int index) override;
     void _get_chr2(int index) override;
+    // Makes `name` (picked in a chromosome box) the `chosen` chromosome and draws it afresh.
+    void _choose_chr(std::string& chosen, const QString& name);
     void _reset_mode_state() override;
     void _file_opened() override;
 

@@ -69,21 +69,11 @@ public:
 class DiscoveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        library::set_application_dir(CORVEX_SOURCE_DIR);
-        library::HEATMAP_COLOR = library::DEFAULT_HEATMAP_COLOR();
-        library::LOOP_COLOR = library::DEFAULT_LOOP_COLOR;
-        library::read_gene_list("hg38_gene_list");
-        annotation::GeneDatabase::set_home(library::HOME_DIR());
         const std::filesystem::path table = home.dir() / "genes.tsv";
         std::ofstream(table) << kGeneTable;
-        const annotation::AnnotationSet genes = annotation::read_gene_table(table);
-        for (int release : {75, 97}) {
-            annotation::write_gene_database(genes, release, "human", home.dir() / library::GENE_DATABASE_NAME);
-        }
-        view.init_ui();
-        cntlr.set_model(&model);
-        cntlr.set_view(&view);
-        cntlr.launch();
+        prepare_application(annotation::read_gene_table(table), home.dir());
+        library::read_gene_list("hg38_gene_list");
+        open_window(view, model, cntlr);
     }
     void TearDown() override { view.close(); }
 

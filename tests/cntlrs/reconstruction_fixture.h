@@ -54,20 +54,10 @@ public:
 class ReconstructionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        library::set_application_dir(CORVEX_SOURCE_DIR);
-        library::HEATMAP_COLOR = library::DEFAULT_HEATMAP_COLOR();
-        library::LOOP_COLOR = library::DEFAULT_LOOP_COLOR;
+        prepare_application(annotation::read_gtf(kData + "genes.gtf"), home.dir());
         saved_gene_list = library::GENE_LIST;
         library::GENE_LIST = {"CUTP", "WHOLEM"};
-        annotation::GeneDatabase::set_home(library::HOME_DIR());
-        const annotation::AnnotationSet genes = annotation::read_gtf(kData + "genes.gtf");
-        for (int release : {75, 97}) {
-            annotation::write_gene_database(genes, release, "human", home.dir() / library::GENE_DATABASE_NAME);
-        }
-        view.init_ui();
-        cntlr.set_model(&model);
-        cntlr.set_view(&view);
-        cntlr.launch();
+        open_window(view, model, cntlr);
     }
     void TearDown() override {
         view.close();

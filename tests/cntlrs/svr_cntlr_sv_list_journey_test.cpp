@@ -30,10 +30,7 @@ TEST_F(SvListJourney, AnSvCalledInDiscoveryIsReconstructedAtThePlantedBreakpoint
     SvdModel svd_model;
     SvdView svd_view;
     SvdCntlr svd_cntlr;
-    svd_view.init_ui();
-    svd_cntlr.set_model(&svd_model);
-    svd_cntlr.set_view(&svd_view);
-    svd_cntlr.launch();
+    open_window(svd_view, svd_model, svd_cntlr);
     modals.paths.push_back(QString::fromStdString(kSvMap));
     svd_view.imp_cl_action->trigger();
     forget_resolution_notice();

@@ -7,7 +7,6 @@ the application's own network runtime.
 
   hard_negatives.py OUT.npz --seed S --genomes G [--resolutions 10000,50000] [--score 0.9] [--per-map 1500]
 """
-import argparse
 import os
 import tempfile
 
@@ -72,12 +71,7 @@ def map_hard_negatives(m, network, rng, score, per_map, scratch):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("out")
-    parser.add_argument("--seed", type=int, required=True)
-    parser.add_argument("--genomes", type=int, required=True)
-    parser.add_argument("--resolutions", default="10000,50000")
-    parser.add_argument("--bins", type=int, default=600)
+    parser = sv_data.genome_parser(__doc__)
     parser.add_argument("--score", type=float, default=0.9, help="hardness above which a window is kept")
     parser.add_argument("--per-map", type=int, default=1500, help="most windows kept from one map")
     parser.add_argument("--tag", default="sim1", help="the networks to mine with")
@@ -85,15 +79,14 @@ def main():
     networks = [os.path.join(MODELS, "corvex", band, f"CNN-weights.{args.tag}.h5") for band, _, _ in BANDS]
     parts = []
     with tempfile.TemporaryDirectory() as tmp:
-        for res in map(int, args.resolutions.split(",")):
-            for g in range(args.genomes):
-                rng = np.random.default_rng(args.seed * 1000 + g + res)
-                for m in sv_data.simulated_maps(rng, res, args.bins, 1, os.path.join(tmp, "map")):
-                    found = map_hard_negatives(m, networks[m.band_index], rng, args.score, args.per_map,
-                                               os.path.join(tmp, "map"))
-                    print(f"{res // 1000} kb, genome {g}, {BANDS[m.band_index][0]}: {len(found['x'])} hard negatives",
-                          flush=True)
-                    parts.append(found)
+        scratch = os.path.join(tmp, "map")
+        for res, g, seed in sv_data.genome_seeds(args):
+            rng = np.random.default_rng(seed)
+            for m in sv_data.simulated_maps(rng, res, args.bins, 1, scratch):
+                found = map_hard_negatives(m, networks[m.band_index], rng, args.score, args.per_map, scratch)
+                print(f"{res // 1000} kb, genome {g}, {BANDS[m.band_index][0]}: {len(found['x'])} hard negatives",
+                      flush=True)
+                parts.append(found)
     data = sv_data.concatenated(parts)
     np.savez_compressed(args.out, **data)
     print(f"{len(data['x'])} hard negatives")

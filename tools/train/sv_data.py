@@ -191,23 +191,35 @@ def concatenated(parts):
     return {k: np.concatenate([p[k] for p in parts]) for k in parts[0]}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def genome_parser(doc):
+    """The arguments of a script that draws simulated genomes: its output, seed, genomes, resolutions, bins."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
     parser.add_argument("out")
     parser.add_argument("--seed", type=int, required=True)
     parser.add_argument("--genomes", type=int, required=True)
     parser.add_argument("--resolutions", default="10000,50000")
     parser.add_argument("--bins", type=int, default=600)
+    return parser
+
+
+def genome_seeds(args):
+    """(resolution, genome number, seed) of every genome the arguments ask for."""
+    for res in map(int, args.resolutions.split(",")):
+        for g in range(args.genomes):
+            yield res, g, args.seed * 1000 + g + res
+
+
+def main():
+    parser = genome_parser(__doc__)
     parser.add_argument("--draws", type=int, default=1)
     parser.add_argument("--near-breakpoints", type=int, default=0,
                         help="extra negatives 3-15 bins off each breakpoint, per breakpoint and draw")
     args = parser.parse_args()
     parts = []
     with tempfile.TemporaryDirectory() as tmp:
-        for res in map(int, args.resolutions.split(",")):
-            for g in range(args.genomes):
-                parts.append(genome_windows(args.seed * 1000 + g + res, res, args.bins, args.draws,
-                                            os.path.join(tmp, "map"), args.near_breakpoints))
+        for res, _, seed in genome_seeds(args):
+            parts.append(genome_windows(seed, res, args.bins, args.draws, os.path.join(tmp, "map"),
+                                        args.near_breakpoints))
     data = concatenated(parts)
     np.savez_compressed(args.out, **data)
     print(f"{len(data['x'])} windows, {int(data['y'][:, :4].max(axis=1).sum())} at breakpoints")
