@@ -7,20 +7,32 @@ here="$(cd "$(dirname "$0")" && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$here/../../build}"
 export TRAIN_WORK="${TRAIN_WORK:-$BUILD_DIR/train}"
 py() { nice -n 10 /usr/bin/python3 "$@"; }
+trap 'kill $(jobs -p) 2> /dev/null || true' EXIT  # a failed step stops the ones running beside it
 started=$(date +%s)
 mkdir -p "$TRAIN_WORK"
 rm -rf "$here/../../models/corvex" "$here/../../models/crestova"
 
 cd "$here"
-py sv_data.py "$TRAIN_WORK/sv_10kb.npz" --seed 1 --genomes 10 --draws 2 --resolutions 10000
+# Every step runs on one thread with its own seeds, so independent steps share the two cores.
+py train_loops.py --seed 7 > "$TRAIN_WORK/loops.log" 2>&1 & loops=$!
+py sv_data.py "$TRAIN_WORK/sv_10kb.npz" --seed 1 --genomes 10 --draws 2 --resolutions 10000 & sv_10kb=$!
 py sv_data.py "$TRAIN_WORK/sv_50kb.npz" --seed 2 --genomes 10 --draws 2 --resolutions 50000
+wait "$sv_10kb"
 py sv_data.py "$TRAIN_WORK/sv_near.npz" --seed 3 --genomes 6 --draws 1 --resolutions 10000,50000 \
-  --near-breakpoints 12
-sv_sets=("$TRAIN_WORK/sv_10kb.npz" "$TRAIN_WORK/sv_50kb.npz" "$TRAIN_WORK/sv_near.npz")
+  --near-breakpoints 12 & sv_near=$!
+py sv_data.py "$TRAIN_WORK/sv_crowded.npz" --seed 5 --genomes 12 --draws 1 --resolutions 10000,50000 --crowded
+wait "$sv_near"
+sv_sets=("$TRAIN_WORK/sv_10kb.npz" "$TRAIN_WORK/sv_50kb.npz" "$TRAIN_WORK/sv_near.npz" "$TRAIN_WORK/sv_crowded.npz")
 py train_sv.py "${sv_sets[@]}" --tag sim1 --seed 1 --epochs 3 --tune-epochs 1
-# A second round on the windows the first networks wrongly voted for, scanned as call_sv scans a region.
-py hard_negatives.py "$TRAIN_WORK/sv_hard.npz" --seed 4 --genomes 4
-py train_sv.py "${sv_sets[@]}" "$TRAIN_WORK/sv_hard.npz" --tag sim1 --seed 2 --tune-epochs 1 --refine
-py train_loops.py --seed 7
+# Rounds 2 and 3 tune on the windows the networks so far wrongly vote for, found in fresh genomes scanned as
+# call_sv scans a region.
+hard_sets=()
+for round in 2 3; do
+  py hard_negatives.py "$TRAIN_WORK/sv_hard$round.npz" --seed $((2 * round)) --genomes 4
+  hard_sets+=("$TRAIN_WORK/sv_hard$round.npz")
+  py train_sv.py "${sv_sets[@]}" "${hard_sets[@]}" --tag sim1 --seed "$round" --tune-epochs 1 --refine
+done
+wait "$loops" || { cat "$TRAIN_WORK/loops.log"; exit 1; }
+cat "$TRAIN_WORK/loops.log"
 "$BUILD_DIR/tools/run_callers" networks "$here"/../../models/corvex/*/CNN-weights.*.h5 > /dev/null
 echo "Models retrained in $(( ($(date +%s) - started) / 60 )) min $(( ($(date +%s) - started) % 60 )) s."

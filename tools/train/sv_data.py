@@ -23,9 +23,10 @@ from common import BANDS, ORIENTATIONS, contacts_for_band_depth, export_sv_windo
 KINDS = ["deletion", "duplication", "inversion", "deletion", "duplication", "inversion", "deletion", "inversion"]
 
 
-def random_genome(chromsizes, binsize, rng, kinds=KINDS, translocations=2):
+def random_genome(chromsizes, binsize, rng, kinds=KINDS, translocations=2, log_lengths=False):
     """A sample genome with the given rearrangements at random, non-overlapping places; breakpoints anywhere
-    within a bin."""
+    within a bin. Lengths are 12-100 bins, uniform or (log_lengths) log-uniform, which favours the short ones
+    whose junctions lie near the diagonal."""
     names = list(chromsizes)
     genome = sim.reference_genome(chromsizes)
     used = {name: [] for name in names}
@@ -41,7 +42,8 @@ def random_genome(chromsizes, binsize, rng, kinds=KINDS, translocations=2):
     spread = rng.permutation(names)  # each chromosome takes its share of the rearrangements
     for k, kind in enumerate(kinds):
         chrom = spread[k % len(names)]
-        length = int(rng.integers(12, 100) * binsize + rng.integers(binsize))
+        length_bins = int(np.exp(rng.uniform(np.log(12), np.log(100)))) if log_lengths else rng.integers(12, 100)
+        length = int(length_bins * binsize + rng.integers(binsize))
         start = place(chrom, length)
         apply = {"deletion": sim.apply_deletion, "duplication": sim.apply_tandem_duplication,
                  "inversion": sim.apply_inversion}[kind]
@@ -127,12 +129,13 @@ class SimulatedMap:
         return [(a, a) for a in self.chroms] + [(a, b) for k, a in enumerate(self.chroms) for b in self.chroms[k + 1:]]
 
 
-def simulated_maps(rng, binsize, bins, draws, scratch):
+def simulated_maps(rng, binsize, bins, draws, scratch, crowded=False):
     """Yields `draws` maps of one random genome at a depth drawn inside every band (the file is rewritten for
-    each)."""
+    each). A crowded genome has twice the rearrangements, mostly short ones."""
     names = [f"chr{k}" for k in range(1, 5)]
     chromsizes = {name: bins * binsize for name in names}
-    genome = random_genome(chromsizes, binsize, rng)
+    genome = (random_genome(chromsizes, binsize, rng, KINDS * 2, log_lengths=True) if crowded
+              else random_genome(chromsizes, binsize, rng))
     landscape = sim.Landscape(chromsizes, rng, domain_bp=(int(15 * binsize), int(80 * binsize)))
     alpha = rng.uniform(0.8, 1.3)
     expected = sim.realistic_expected(chromsizes, binsize, genome, landscape, alpha,
@@ -169,10 +172,10 @@ def labelled_windows(m, c1, c2, breakpoints, here, negatives, scratch):
             "res": np.full(keep.sum(), m.binsize, np.int32)}
 
 
-def genome_windows(seed, binsize, bins, draws, scratch, near=0):
+def genome_windows(seed, binsize, bins, draws, scratch, near=0, crowded=False):
     rng = np.random.default_rng(seed)
     out = []
-    for m in simulated_maps(rng, binsize, bins, draws, scratch):
+    for m in simulated_maps(rng, binsize, bins, draws, scratch, crowded):
         for c1, c2 in m.chrom_pairs():
             here = m.labels.get((c1, c2), {})
             if c1 != c2 and not here and rng.random() < 0.6:
@@ -214,12 +217,14 @@ def main():
     parser.add_argument("--draws", type=int, default=1)
     parser.add_argument("--near-breakpoints", type=int, default=0,
                         help="extra negatives 3-15 bins off each breakpoint, per breakpoint and draw")
+    parser.add_argument("--crowded", action="store_true",
+                        help="twice the rearrangements per genome, lengths log-uniform (more short ones)")
     args = parser.parse_args()
     parts = []
     with tempfile.TemporaryDirectory() as tmp:
         for res, _, seed in genome_seeds(args):
             parts.append(genome_windows(seed, res, args.bins, args.draws, os.path.join(tmp, "map"),
-                                        args.near_breakpoints))
+                                        args.near_breakpoints, args.crowded))
     data = concatenated(parts)
     np.savez_compressed(args.out, **data)
     print(f"{len(data['x'])} windows, {int(data['y'][:, :4].max(axis=1).sum())} at breakpoints")
