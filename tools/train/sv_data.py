@@ -4,6 +4,7 @@ drawn at one depth per band, written as Cooler files and cut into network inputs
 (export_windows).
 
   sv_data.py OUT.npz --seed S --genomes G [--resolutions 10000,50000] [--bins 600] [--draws 1]
+             [--near-breakpoints N] [--crowded]
 
 Window labels (six outputs, as the network's): 0-3 the orientations "++", "+-", "-+", "--" of the breakpoints
 at the window's centre bin pair (several may hold: an inversion or a balanced translocation puts two there);
