@@ -285,10 +285,9 @@ def loop_calling(work, quick):
             # anchored on an empty (unmappable) bin, which holds no contact.
             w = loop_half_width(res)
             planted_xy = np.asarray([(x, y) for x, y in loops
-                                     if x >= w and y + w < len(big) and bias[x] > 0 and bias[y] > 0])
-            near = lambda a, b: np.abs(a[:, None, :] - b[None, :, :]).max(axis=2) <= 2
-            found = near(planted_xy, called).any(axis=1).sum() if len(called) else 0
-            extra = (~near(called, planted_xy).any(axis=1)).sum() if len(called) else 0
+                                     if x >= w and y + w < len(big) and bias[x] > 0 and bias[y] > 0]).reshape(-1, 2)
+            found = (loop_maps.loop_distance(planted_xy, called) <= 2).sum()
+            extra = (loop_maps.loop_distance(called, planted_xy) > 2).sum()
             rows.append({"res": res, "depth": depth, "planted": len(planted_xy), "found": int(found),
                          "called": len(called), "extra": int(extra)})
             print(f"loop calling {res} {depth:.0f}: found {found}/{len(planted_xy)}, extra {extra}/{len(called)}",

@@ -2,8 +2,8 @@
 """Hard negatives for the SV networks: windows where the networks trained so far vote although no breakpoint
 lies within 2 bins of their centre. Genomes simulated as for training (other seeds) are scanned as call_sv
 scans a region: every window centre within 25 bins of a breakpoint, and blocks on and off the diagonal and
-between chromosomes that hold none. Each band's windows are scored by that band's committed network, run by
-the application's own network runtime.
+between chromosomes that hold none. Each band's windows are scored by that band's network as it stands in
+models/, run by the application's own network runtime.
 
   hard_negatives.py OUT.npz --seed S --genomes G [--resolutions 10000,50000] [--score 0.9] [--per-map 1500]
 """

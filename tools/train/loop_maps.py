@@ -50,7 +50,7 @@ def balanced(upper_counts):
 
 def loop_distance(xy, loops):
     """Bins from each pixel to the nearest planted loop (the larger of the two offsets)."""
-    if not loops:
+    if len(loops) == 0:
         return np.full(len(xy), np.iinfo(np.int32).max)
     return np.abs(xy[:, None, :] - np.asarray(loops)[None, :, :]).max(axis=2).min(axis=1)
 
