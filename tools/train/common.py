@@ -61,6 +61,18 @@ def export_sv_windows(cool, chr1, chr2, pairs, scratch, balance="weight"):
     return windows
 
 
+def vote_score(network, x, scratch):
+    """min(largest orientation probability, 1 - largest negative probability) of each window, scored by the
+    application's own network runtime: above 0.9 exactly when the network votes."""
+    windows_path, out_path = scratch + ".windows", scratch + ".scores"
+    np.ascontiguousarray(x, np.float32).tofile(windows_path)
+    run([tool("run_callers"), "score", network, windows_path, out_path])
+    p = np.fromfile(out_path, dtype=np.float32).reshape(-1, 6)
+    os.remove(windows_path)
+    os.remove(out_path)
+    return np.minimum(p[:, :4].max(axis=1), 1 - p[:, 4:].max(axis=1))
+
+
 def export_loop_windows(big, w, upper, scratch, fc_cutoff=1.5):
     """The loop caller's candidates (x, y) and feature rows on a dense map."""
     matrix_path, out_path = scratch + ".map", scratch + ".bin"

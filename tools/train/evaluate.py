@@ -20,8 +20,9 @@ import time
 
 import numpy as np
 
-from common import (BANDS, LOOP_DEPTHS, LOOP_RESOLUTIONS, MODELS, contacts_for_band_depth,
-                    export_loop_windows, loop_half_width, loop_model_name, run, simulate_hic as sim, tool, write_map)
+from common import (BANDS, LOOP_DEPTHS, LOOP_RESOLUTIONS, MODELS, contacts_for_band_depth, export_loop_windows,
+                    export_sv_windows, loop_half_width, loop_model_name, run, simulate_hic as sim, tool, vote_score,
+                    write_map)
 import loop_maps
 import sv_data
 
@@ -99,14 +100,34 @@ def planted(genome, chromsizes):
 
 
 def match(calls, truth, res):
-    """(calls matching a breakpoint, breakpoints found)."""
-    hit_calls, found = 0, set()
+    """The calls that match a breakpoint, and the indices of the breakpoints found."""
+    right, found = [], set()
     for c1, c2, o, p1, p2 in calls:
         hits = [k for k, (t1, t2, to, q1, q2) in enumerate(truth)
                 if (t1, t2) == (c1, c2) and o == to and abs(p1 // res - q1 // res) <= 2 and abs(p2 // res - q2 // res) <= 2]
-        hit_calls += bool(hits)
+        right.append(bool(hits))
         found.update(hits)
-    return hit_calls, len(found)
+    return right, found
+
+
+MISS_REASONS = ["faint", "leaning", "voted", "unscored"]
+
+
+def miss_reasons(cool, band, missed, res, scratch):
+    """Why breakpoints were missed, by the best vote score of the band's networks among the windows centred
+    within 2 bins of each: faint (below 0.5), leaning (0.5 to 0.9: no vote), voted (the call was placed more
+    than 2 bins away or merged into a neighbour's), unscored (no window there is scored)."""
+    import glob
+
+    networks = sorted(glob.glob(os.path.join(MODELS, "corvex", band, "CNN-weights.*.h5")))
+    reasons = dict.fromkeys(MISS_REASONS, 0)
+    for c1, c2, _, p1, p2 in missed:
+        b1, b2 = p1 // res, p2 // res
+        x = export_sv_windows(cool, c1, c2, [(b1 + i, b2 + j) for i in range(-2, 3) for j in range(-2, 3)], scratch)
+        x = x[~np.isnan(x).any(axis=1)]
+        best = max(float(vote_score(n, x, scratch).max()) for n in networks) if len(x) else None
+        reasons["unscored" if best is None else "faint" if best < 0.5 else "leaning" if best <= 0.9 else "voted"] += 1
+    return reasons
 
 
 def sv_regions(truth, chromsizes, res, rng):
@@ -163,6 +184,7 @@ def evaluate_sv(home, work, quick):
             truth = [t for _, map_truth, _ in maps for t in map_truth]
             for cutoff in CUTOFFS[:1] if quick else CUTOFFS:
                 hit_calls, found, calls, windows, seconds = 0, 0, set(), 0, 0.0
+                reasons, false_orientations = dict.fromkeys(MISS_REASONS, 0), {}
                 for cool, map_truth, regions in maps:
                     map_calls = set()
                     for region in regions:
@@ -170,13 +192,22 @@ def evaluate_sv(home, work, quick):
                         map_calls.update(got)
                         windows += w
                         seconds += s
-                    hits = match(sorted(map_calls), map_truth, res)
-                    hit_calls, found = hit_calls + hits[0], found + hits[1]
+                    map_calls = sorted(map_calls)
+                    right, map_found = match(map_calls, map_truth, res)
+                    hit_calls, found = hit_calls + sum(right), found + len(map_found)
                     calls.update((cool, *c) for c in map_calls)
+                    for call, ok in zip(map_calls, right):
+                        if not ok:
+                            false_orientations[call[2]] = false_orientations.get(call[2], 0) + 1
+                    if cutoff == CUTOFFS[0]:
+                        missed = [t for k, t in enumerate(map_truth) if k not in map_found]
+                        for reason, n in miss_reasons(cool, band, missed, res, os.path.join(work, "miss")).items():
+                            reasons[reason] += n
                 rows.append({"band": band, "res": res, "depth": depth, "cutoff": cutoff, "breakpoints": len(truth),
                              "found": found, "calls": len(calls), "right": hit_calls,
                              "recall": found / len(truth), "precision": hit_calls / len(calls) if calls else float("nan"),
-                             "windows": windows, "seconds": seconds})
+                             "windows": windows, "seconds": seconds, "missed": reasons,
+                             "false_orientations": false_orientations})
                 print(f"SV {band} {res} cutoff {cutoff}: recall {found}/{len(truth)}, precision {hit_calls}/{len(calls)}",
                       flush=True)
     return rows
@@ -286,10 +317,15 @@ def loop_calling(work, quick):
             w = loop_half_width(res)
             planted_xy = np.asarray([(x, y) for x, y in loops
                                      if x >= w and y + w < len(big) and bias[x] > 0 and bias[y] > 0]).reshape(-1, 2)
-            found = (loop_maps.loop_distance(planted_xy, called) <= 2).sum()
+            missed = loop_maps.loop_distance(planted_xy, called) > 2
             extra = (loop_maps.loop_distance(called, planted_xy) > 2).sum()
+            # A missed loop either never became a candidate (fold enrichment under the cut-off) or was one
+            # that the classifier scored under the cut-off.
+            candidates, _ = export_loop_windows(big, w, 3_000_000 // res, os.path.join(work, "loops"))
+            not_candidates = (loop_maps.loop_distance(planted_xy[missed], candidates) > 2).sum()
+            found = len(planted_xy) - missed.sum()
             rows.append({"res": res, "depth": depth, "planted": len(planted_xy), "found": int(found),
-                         "called": len(called), "extra": int(extra)})
+                         "called": len(called), "extra": int(extra), "not_candidates": int(not_candidates)})
             print(f"loop calling {res} {depth:.0f}: found {found}/{len(planted_xy)}, extra {extra}/{len(called)}",
                   flush=True)
     return rows
@@ -435,8 +471,52 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
                                  ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"),
                                  ("planted found", lambda r: f"{r['found']}/{r['planted']} ({pct(r['found'] / max(1, r['planted']))})"),
                                  ("extra calls", lambda r: f"{r['extra']}/{r['called']} ({pct(r['extra'] / max(1, r['called']))})")]), ""]
+    text += shortfalls(sv_rows, aucs, calling)
     with open(os.path.join(out, "report.md"), "w") as f:
         f.write("\n".join(text))
+
+
+def shortfalls(sv_rows, aucs, calling):
+    """The report's account of every figure under its target, and what the misses were."""
+    pct = lambda v: f"{100 * v:.0f} %"
+    short = lambda value, target: f"{pct(value)} ({100 * (target - value):.0f} points short)" if value < target else pct(value)
+    text = ["## Where the targets are missed", "",
+            "Targets: SV calling recall ≥ 90 % at precision ≥ 90 % (default cut-off 0.9); loop classifier ROC AUC "
+            "≥ 0.95; loop calling ≥ 90 % of planted loops found with ≤ 10 % extra calls.", ""]
+    sv_short = [r for r in sv_rows if r["cutoff"] == CUTOFFS[0] and "missed" in r
+                and (r["recall"] < 0.9 or not r["right"] >= 0.9 * r["calls"])]
+    if sv_short:
+        text += ["SV calling. A missed breakpoint is faint when no window within 2 bins of it scores 0.5 (the score "
+                 "min(largest orientation, 1 − largest negative) that is above 0.9 exactly when a network votes), "
+                 "leaning when the best scores 0.5–0.9, voted when a window there voted but no call with its "
+                 "orientation lies within 2 bins (placed further off, or merged into a neighbour's cluster), unscored "
+                 "when no window there is scored. False calls are counted by orientation.", "",
+                 table(sv_short, [("band", lambda r: r["band"]), ("resolution", lambda r: f"{r['res'] // 1000} kb"),
+                                  ("recall", lambda r: short(r["recall"], 0.9)),
+                                  ("precision", lambda r: short(r["right"] / r["calls"], 0.9) if r["calls"] else "–"),
+                                  ("missed: faint / leaning / voted / unscored",
+                                   lambda r: " / ".join(str(r["missed"][k]) for k in MISS_REASONS)),
+                                  ("false calls", lambda r: ", ".join(f"{n} \"{o}\"" for o, n in
+                                                                      sorted(r["false_orientations"].items())) or "none")]),
+                 ""]
+    auc_short = [r for r in aucs if not r["auc"] >= 0.95]
+    if auc_short:
+        text += ["Loop classifiers: " + "; ".join(
+            f"{r['res'] // 1000} kb at {r['depth'] / 1e6:.0f}M " +
+            (f"AUC {r['auc']:.3f} ({r['auc'] - 0.95:+.3f}), {r['loops']} loop pixels among the candidates" if r["loops"]
+             else "no loop pixel among the candidates") for r in auc_short) + ".", ""]
+    calling_short = [r for r in calling if r["found"] < 0.9 * r["planted"] or r["extra"] > 0.1 * r["called"]]
+    if calling_short and "not_candidates" in calling_short[0]:
+        text += ["Loop calling: a missed loop is either no candidate (its fold enrichment is under the cut-off) or a "
+                 "candidate the classifier scores under the cut-off.", "",
+                 table(calling_short, [("resolution", lambda r: f"{r['res'] // 1000} kb"),
+                                       ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"),
+                                       ("found", lambda r: short(r["found"] / max(1, r["planted"]), 0.9)),
+                                       ("extra calls", lambda r: f"{r['extra']}/{r['called']}"),
+                                       ("missed: no candidate / under the cut-off",
+                                        lambda r: f"{r['not_candidates']} / {r['planted'] - r['found'] - r['not_candidates']}")]),
+                 ""]
+    return text
 
 
 def main():

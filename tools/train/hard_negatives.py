@@ -12,7 +12,7 @@ import tempfile
 
 import numpy as np
 
-from common import BANDS, MODELS, run, tool
+from common import BANDS, MODELS, vote_score
 import sv_data
 
 SCAN_BINS = 25  # half-size of a scanned block, as the evaluation calls around a breakpoint
@@ -39,18 +39,6 @@ def scanned_centres(rng, n, intra, breakpoints):
                    and all(max(abs(i - a), abs(j - b)) > 2 for a, b in breakpoints)})
 
 
-def hardness(network, x, scratch):
-    """min(largest orientation probability, 1 - largest negative probability): above 0.9 exactly when the
-    network votes."""
-    windows_path, out_path = scratch + ".windows", scratch + ".scores"
-    np.ascontiguousarray(x, np.float32).tofile(windows_path)
-    run([tool("run_callers"), "score", network, windows_path, out_path])
-    p = np.fromfile(out_path, dtype=np.float32).reshape(-1, 6)
-    os.remove(windows_path)
-    os.remove(out_path)
-    return np.minimum(p[:, :4].max(axis=1), 1 - p[:, 4:].max(axis=1))
-
-
 def map_hard_negatives(m, network, rng, score, per_map, scratch):
     parts = []
     for c1, c2 in m.chrom_pairs():
@@ -61,7 +49,7 @@ def map_hard_negatives(m, network, rng, score, per_map, scratch):
         windows = sv_data.labelled_windows(m, c1, c2, [], here, centres, scratch)
         if not len(windows["x"]):
             continue
-        hard = hardness(network, windows["x"], scratch) > score
+        hard = vote_score(network, windows["x"], scratch) > score
         parts.append({k: v[hard] for k, v in windows.items()})
     found = sv_data.concatenated(parts)
     if len(found["x"]) > per_map:  # a shallow map may fool the network everywhere; keep a sample
