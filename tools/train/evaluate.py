@@ -395,7 +395,7 @@ def plots(out, sv_rows, curves, window_curves):
     for res in LOOP_RESOLUTIONS:
         fig, axes = plt.subplots(1, 2, figsize=(11, 4.5))
         for (r, depth), (y, p) in curves.items():
-            if r != res:
+            if r != res or not y.any():  # no loop pixel among the candidates: no curve to draw
                 continue
             fp, tp, precision = roc_points(y, p)
             label = f"{depth / 1e6:.0f}M"
@@ -479,7 +479,10 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
 def shortfalls(sv_rows, aucs, calling):
     """The report's account of every figure under its target, and what the misses were."""
     pct = lambda v: f"{100 * v:.0f} %"
-    short = lambda value, target: f"{pct(value)} ({100 * (target - value):.0f} points short)" if value < target else pct(value)
+    def short(value, target):
+        points = round(100 * (target - value))
+        return f"{pct(value)} ({points} point{'s' if points > 1 else ''} short)" if value < target else pct(value)
+
     text = ["## Where the targets are missed", "",
             "Targets: SV calling recall ≥ 90 % at precision ≥ 90 % (default cut-off 0.9); loop classifier ROC AUC "
             "≥ 0.95; loop calling ≥ 90 % of planted loops found with ≤ 10 % extra calls.", ""]
@@ -512,7 +515,7 @@ def shortfalls(sv_rows, aucs, calling):
                  table(calling_short, [("resolution", lambda r: f"{r['res'] // 1000} kb"),
                                        ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"),
                                        ("found", lambda r: short(r["found"] / max(1, r["planted"]), 0.9)),
-                                       ("extra calls", lambda r: f"{r['extra']}/{r['called']}"),
+                                       ("extra calls", lambda r: f"{r['extra']}/{r['called']} ({pct(r['extra'] / max(1, r['called']))})"),
                                        ("missed: no candidate / under the cut-off",
                                         lambda r: f"{r['not_candidates']} / {r['planted'] - r['found'] - r['not_candidates']}")]),
                  ""]

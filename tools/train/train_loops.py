@@ -24,6 +24,9 @@ ROUNDS = 80
 NEGATIVES_PER_MAP = 4000
 MIN_LOOP_PIXELS = 60
 APART = 6  # bins from every loop beyond which a candidate may be taken as a hard negative
+# Loop pixels weigh this many times all other candidates together, so that the application's default
+# probability cut-off (0.95) keeps the fainter loops of shallow maps.
+POSITIVE_WEIGHT = 2
 
 
 def depth_rows(maps, res, depth, rng, scratch):
@@ -63,7 +66,8 @@ def training_rows(rows, rng, first=None):
 
 
 def trained(x, y, seed):
-    return xgb.train({**PARAMS, "seed": seed, "scale_pos_weight": float((y == 0).sum() / max(1, (y == 1).sum()))},
+    balance = float((y == 0).sum() / max(1, (y == 1).sum()))
+    return xgb.train({**PARAMS, "seed": seed, "scale_pos_weight": POSITIVE_WEIGHT * balance},
                      xgb.DMatrix(x, label=y), ROUNDS)
 
 
