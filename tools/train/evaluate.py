@@ -409,6 +409,14 @@ def plots(out, sv_rows, curves, window_curves):
         plt.close(fig)
 
 
+def percent(v):
+    return "–" if np.isnan(v) else f"{100 * v:.0f} %"
+
+
+def extra_calls(r):
+    return f"{r['extra']}/{r['called']} ({percent(r['extra'] / max(1, r['called']))})"
+
+
 def table(rows, columns):
     lines = ["| " + " | ".join(h for h, _ in columns) + " |", "|" + "---|" * len(columns)]
     for r in rows:
@@ -417,7 +425,6 @@ def table(rows, columns):
 
 
 def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, calling):
-    pct = lambda v: "–" if np.isnan(v) else f"{100 * v:.0f} %"
     text = ["# Model evaluation on held-out simulated maps", "",
             f"The application's network runtime loads all {agreement[0]} weight files; its outputs differ from "
             f"PyTorch's on the same files by at most {agreement[1]:.1e}.", ""]
@@ -431,7 +438,7 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
                               ("breakpoint windows", lambda r: str(int(r["y"].sum()))),
                               ("others", lambda r: str(int((r["y"] == 0).sum()))),
                               ("ROC AUC", lambda r: f"{roc_auc(r['y'], r['s']):.3f}"),
-                              ("voted at breakpoints", lambda r: pct((r["s"][r["y"] == 1] > 0.9).mean())),
+                              ("voted at breakpoints", lambda r: percent((r["s"][r["y"] == 1] > 0.9).mean())),
                               ("voted elsewhere", lambda r: f"{100 * (r['s'][r['y'] == 0] > 0.9).mean():.2f} %")]), ""]
     if sv_rows:
         text += ["## SV calling (call_sv)", "", f"{MAPS_PER_BAND} maps per band and resolution; regions of ±25 bins around every planted breakpoint plus four "
@@ -440,9 +447,9 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
                  table(sv_rows, [("band", lambda r: r["band"]), ("resolution", lambda r: f"{r['res'] // 1000} kb"),
                                  ("depth D", lambda r: f"{r['depth'] / 1e6:.0f}M"), ("cut-off", lambda r: str(r["cutoff"])),
                                  ("breakpoints found", lambda r: f"{r['found']}/{r['breakpoints']}"),
-                                 ("recall", lambda r: pct(r["recall"])),
+                                 ("recall", lambda r: percent(r["recall"])),
                                  ("right calls", lambda r: f"{r['right']}/{r['calls']}"),
-                                 ("precision", lambda r: pct(r["right"] / r["calls"] if r["calls"] else float("nan"))),
+                                 ("precision", lambda r: percent(r["right"] / r["calls"] if r["calls"] else float("nan"))),
                                  ("windows/s", lambda r: f"{r['windows'] / max(r['seconds'], 1e-9):.0f}")]), ""]
     if normal_rows:
         text += ["## SVs called on normal genomes", "",
@@ -469,8 +476,8 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
                  "within 2 bins.", "",
                  table(calling, [("resolution", lambda r: f"{r['res'] // 1000} kb"),
                                  ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"),
-                                 ("planted found", lambda r: f"{r['found']}/{r['planted']} ({pct(r['found'] / max(1, r['planted']))})"),
-                                 ("extra calls", lambda r: f"{r['extra']}/{r['called']} ({pct(r['extra'] / max(1, r['called']))})")]), ""]
+                                 ("planted found", lambda r: f"{r['found']}/{r['planted']} ({percent(r['found'] / max(1, r['planted']))})"),
+                                 ("extra calls", extra_calls)]), ""]
     text += shortfalls(sv_rows, aucs, calling)
     with open(os.path.join(out, "report.md"), "w") as f:
         f.write("\n".join(text))
@@ -478,10 +485,9 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
 
 def shortfalls(sv_rows, aucs, calling):
     """The report's account of every figure under its target, and what the misses were."""
-    pct = lambda v: f"{100 * v:.0f} %"
     def short(value, target):
         points = round(100 * (target - value))
-        return f"{pct(value)} ({points} point{'s' if points > 1 else ''} short)" if value < target else pct(value)
+        return f"{percent(value)} ({points} point{'s' if points > 1 else ''} short)" if value < target else percent(value)
 
     text = ["## Where the targets are missed", "",
             "Targets: SV calling recall ≥ 90 % at precision ≥ 90 % (default cut-off 0.9); loop classifier ROC AUC "
@@ -515,7 +521,7 @@ def shortfalls(sv_rows, aucs, calling):
                  table(calling_short, [("resolution", lambda r: f"{r['res'] // 1000} kb"),
                                        ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"),
                                        ("found", lambda r: short(r["found"] / max(1, r["planted"]), 0.9)),
-                                       ("extra calls", lambda r: f"{r['extra']}/{r['called']} ({pct(r['extra'] / max(1, r['called']))})"),
+                                       ("extra calls", extra_calls),
                                        ("missed: no candidate / under the cut-off",
                                         lambda r: f"{r['not_candidates']} / {r['planted'] - r['found'] - r['not_candidates']}")]),
                  ""]
