@@ -1,5 +1,6 @@
 """What the training and evaluation scripts share: the model families as the model store looks them up, the
 simulated genomes and the C++ exporters (the engines' own window code)."""
+import glob
 import os
 import subprocess
 import sys
@@ -61,16 +62,26 @@ def export_sv_windows(cool, chr1, chr2, pairs, scratch, balance="weight"):
     return windows
 
 
+def band_networks(band="*"):
+    """The SV network files of a band's folder under models/ (every band's by default)."""
+    return sorted(glob.glob(os.path.join(MODELS, "corvex", band, "CNN-weights.*.h5")))
+
+
+def vote_scores(p):
+    """min(largest orientation probability, 1 - largest negative probability) of each row of network outputs:
+    above 0.9 exactly when the network votes."""
+    return np.minimum(p[:, :4].max(axis=1), 1 - p[:, 4:].max(axis=1))
+
+
 def vote_score(network, x, scratch):
-    """min(largest orientation probability, 1 - largest negative probability) of each window, scored by the
-    application's own network runtime: above 0.9 exactly when the network votes."""
+    """vote_scores of windows x scored by the application's own network runtime."""
     windows_path, out_path = scratch + ".windows", scratch + ".scores"
     np.ascontiguousarray(x, np.float32).tofile(windows_path)
     run([tool("run_callers"), "score", network, windows_path, out_path])
     p = np.fromfile(out_path, dtype=np.float32).reshape(-1, 6)
     os.remove(windows_path)
     os.remove(out_path)
-    return np.minimum(p[:, :4].max(axis=1), 1 - p[:, 4:].max(axis=1))
+    return vote_scores(p)
 
 
 def export_loop_windows(big, w, upper, scratch, fc_cutoff=1.5):

@@ -11,6 +11,8 @@ every depth and resolution. Loop calling: run_callers loops on held-out maps, pl
 bins and extra calls.
 """
 import argparse
+import collections
+import itertools
 import os
 import pickle
 import shutil
@@ -20,9 +22,9 @@ import time
 
 import numpy as np
 
-from common import (BANDS, LOOP_DEPTHS, LOOP_RESOLUTIONS, MODELS, contacts_for_band_depth, export_loop_windows,
-                    export_sv_windows, loop_half_width, loop_model_name, run, simulate_hic as sim, tool, vote_score,
-                    write_map)
+from common import (BANDS, LOOP_DEPTHS, LOOP_RESOLUTIONS, MODELS, band_networks, contacts_for_band_depth,
+                    export_loop_windows, export_sv_windows, loop_half_width, loop_model_name, run, simulate_hic as sim,
+                    tool, vote_score, vote_scores, write_map)
 import loop_maps
 import sv_data
 
@@ -57,13 +59,11 @@ class ModelHome:
 def runtime_agreement():
     """Largest difference between the application's network runtime and PyTorch on the same weight files
     (a ramp window, as run_callers networks scores it)."""
-    import glob
-
     import torch
 
     from train_sv import read_weights
 
-    files = sorted(glob.glob(os.path.join(MODELS, "corvex", "*", "CNN-weights.*.h5")))
+    files = band_networks()
     out = run([tool("run_callers"), "networks", *files]).splitlines()
     ramp = torch.from_numpy((np.arange(441) % 21 / 20).astype(np.float32))[None, :]
     worst = 0.0
@@ -111,22 +111,24 @@ def match(calls, truth, res):
 
 
 MISS_REASONS = ["faint", "leaning", "voted", "unscored"]
+NEAR = [(i, j) for i in range(-2, 3) for j in range(-2, 3)]  # window centres within 2 bins of a breakpoint
 
 
 def miss_reasons(cool, band, missed, res, scratch):
     """Why breakpoints were missed, by the best vote score of the band's networks among the windows centred
     within 2 bins of each: faint (below 0.5), leaning (0.5 to 0.9: no vote), voted (the call was placed more
-    than 2 bins away or merged into a neighbour's), unscored (no window there is scored)."""
-    import glob
-
-    networks = sorted(glob.glob(os.path.join(MODELS, "corvex", band, "CNN-weights.*.h5")))
-    reasons = dict.fromkeys(MISS_REASONS, 0)
-    for c1, c2, _, p1, p2 in missed:
-        b1, b2 = p1 // res, p2 // res
-        x = export_sv_windows(cool, c1, c2, [(b1 + i, b2 + j) for i in range(-2, 3) for j in range(-2, 3)], scratch)
-        x = x[~np.isnan(x).any(axis=1)]
-        best = max(float(vote_score(n, x, scratch).max()) for n in networks) if len(x) else None
-        reasons["unscored" if best is None else "faint" if best < 0.5 else "leaning" if best <= 0.9 else "voted"] += 1
+    than 2 bins away or merged into a neighbour's), unscored (no window there is scored). The windows of one
+    chromosome pair are exported and scored together."""
+    reasons = collections.Counter()
+    for (c1, c2), group in itertools.groupby(sorted(missed), key=lambda t: t[:2]):
+        centres = [(p1 // res, p2 // res) for *_, p1, p2 in group]
+        x = export_sv_windows(cool, c1, c2, [(b1 + i, b2 + j) for b1, b2 in centres for i, j in NEAR], scratch)
+        scored = ~np.isnan(x).any(axis=1)
+        best = np.full(len(x), -1.0)
+        for network in band_networks(band) if scored.any() else []:
+            best[scored] = np.maximum(best[scored], vote_score(network, x[scored], scratch))
+        for score in best.reshape(len(centres), len(NEAR)).max(axis=1):
+            reasons["unscored" if score < 0 else "faint" if score < 0.5 else "leaning" if score <= 0.9 else "voted"] += 1
     return reasons
 
 
@@ -150,8 +152,6 @@ def window_curves(work):
     """Window-level scores of the networks on held-out windows (simulated as in training, other seeds):
     min(largest orientation probability, 1 - largest negative probability), which is above 0.9 exactly
     when the network votes."""
-    import glob
-
     import torch
 
     from train_sv import read_weights
@@ -162,11 +162,10 @@ def window_curves(work):
         for k, (band, _, _) in enumerate(BANDS):
             mine = data["band"] == k
             x, y = torch.from_numpy(data["x"][mine]), (data["y"][mine, :4].max(axis=1) > 0).astype(int)
-            for path in sorted(glob.glob(os.path.join(MODELS, "corvex", band, "CNN-weights.*.h5"))):
+            for path in band_networks(band):
                 with torch.no_grad():
                     p = torch.sigmoid(read_weights(path)(x)).numpy()
-                score = np.minimum(p[:, :4].max(axis=1), 1 - p[:, 4:].max(axis=1))
-                curves.setdefault((band, res), []).append((y, score))
+                curves.setdefault((band, res), []).append((y, vote_scores(p)))
     return curves
 
 
@@ -184,7 +183,7 @@ def evaluate_sv(home, work, quick):
             truth = [t for _, map_truth, _ in maps for t in map_truth]
             for cutoff in CUTOFFS[:1] if quick else CUTOFFS:
                 hit_calls, found, calls, windows, seconds = 0, 0, set(), 0, 0.0
-                reasons, false_orientations = dict.fromkeys(MISS_REASONS, 0), {}
+                reasons, false_orientations = collections.Counter(), collections.Counter()
                 for cool, map_truth, regions in maps:
                     map_calls = set()
                     for region in regions:
@@ -196,13 +195,10 @@ def evaluate_sv(home, work, quick):
                     right, map_found = match(map_calls, map_truth, res)
                     hit_calls, found = hit_calls + sum(right), found + len(map_found)
                     calls.update((cool, *c) for c in map_calls)
-                    for call, ok in zip(map_calls, right):
-                        if not ok:
-                            false_orientations[call[2]] = false_orientations.get(call[2], 0) + 1
+                    false_orientations.update(call[2] for call, ok in zip(map_calls, right) if not ok)
                     if cutoff == CUTOFFS[0]:
                         missed = [t for k, t in enumerate(map_truth) if k not in map_found]
-                        for reason, n in miss_reasons(cool, band, missed, res, os.path.join(work, "miss")).items():
-                            reasons[reason] += n
+                        reasons.update(miss_reasons(cool, band, missed, res, os.path.join(work, "miss")))
                 rows.append({"band": band, "res": res, "depth": depth, "cutoff": cutoff, "breakpoints": len(truth),
                              "found": found, "calls": len(calls), "right": hit_calls,
                              "recall": found / len(truth), "precision": hit_calls / len(calls) if calls else float("nan"),
