@@ -16,10 +16,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStringList>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <utility>
 
 #include "cntlrs/event_hook.h"
 #include "cntlrs/loop_list.h"
@@ -192,6 +194,11 @@ void AbsCntlr::check_cooler_file(const std::string& path) {
     });
 }
 
+const std::string& AbsCntlr::open_file() const {
+    if (!file_path) throw InputError("No Cooler file is open: choose one with File > Import.");
+    return *file_path;
+}
+
 std::vector<std::string> AbsCntlr::_file_resolutions() const { return _resolutions; }
 
 std::int64_t AbsCntlr::_whole_genome_res() const {
@@ -273,14 +280,36 @@ void AbsCntlr::_set_hg38() { _set_genome_action("hg38"); }
 void AbsCntlr::_set_hg19() { _set_genome_action("hg19"); }
 void AbsCntlr::_set_mm10() { _set_genome_action("mm10"); }
 
+void AbsCntlr::set_genome(const std::string& chosen) { _set_genome_action(chosen); }
+
 void AbsCntlr::_set_genome_action(const std::string& chosen) {
     const std::pair<QAction*, const char*> actions[] = {
         {_view->hg38_action, "hg38"}, {_view->hg19_action, "hg19"}, {_view->mm10_action, "mm10"}};
     for (const auto& [action, name] : actions) action->setText(name == chosen ? QString(name) + " ✓" : name);
     if (genome == chosen) return;
+    // The assembly changes how the map is annotated, not what it holds: the open file stays open and is drawn
+    // again, under the new assembly's genes.
+    const std::optional<std::string> open = std::exchange(file_path, std::nullopt);
     _reset_genome(chosen);
     library::read_gene_list(chosen + "_gene_list");
     set_onco_gene();
+    _drop_genes_unknown_to(chosen);
+    if (open) check_cooler_file(*open);
+}
+
+void AbsCntlr::_drop_genes_unknown_to(const std::string& assembly) {
+    std::vector<std::string>& chosen = _model->get_gene_name_list();
+    QStringList dropped;
+    for (std::size_t row = chosen.size(); row-- > 0;) {
+        if (_listed_gene(chosen[row])) continue;
+        dropped.prepend(qt(chosen[row]));
+        _model->remove_gene_name(row);
+        delete _view->gene_list->takeItem(static_cast<int>(row));
+    }
+    if (chosen.empty()) _view->clear_gene_action->setEnabled(false);
+    if (dropped.isEmpty()) return;
+    _view->refresh_message_box(
+        "Warning!", qt(assembly) + " has no gene " + dropped.join(", ") + ": removed from the chosen genes.", "Warning");
 }
 
 void AbsCntlr::_reset_genome(const std::string& new_genome) {
@@ -288,6 +317,7 @@ void AbsCntlr::_reset_genome(const std::string& new_genome) {
     _model->set_genome(new_genome);
     _reset_mode_state();
     file_path.reset();
+    _set_button(false);
     _le_col_sc = 0;
     _ri_col_sc = 50;
     _max_col_sc = library::DEFAULT_MIN_COLOR_SCALE;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "cntlrs/region_input.h"
 #include "cntlrs/skipped_notice.h"
 #include "cntlrs/sv_list_file.h"
 
@@ -41,9 +42,13 @@ class AbsCntlr {
     // Accepts a newly chosen contact-matrix file and plots it; an empty path does nothing. A file that
     // cannot be read is reported and leaves the open file and the figure as they were.
     virtual void check_cooler_file(const std::string& path);
+    // Switches the assembly as its menu entry does; the shell calls it to carry one mode's assembly over.
+    void set_genome(const std::string& chosen);
 
     // Read and written by the shell when switching modes.
     std::optional<std::string> file_path;
+    // The open file's path; refuses (InputError) when no file is open, so that no step reads a closed one.
+    const std::string& open_file() const;
     std::string genome;
 
   protected:
@@ -95,6 +100,8 @@ class AbsCntlr {
     void _set_mm10();
     void _set_genome_action(const std::string& chosen);
     void _reset_genome(const std::string& new_genome);
+    // Removes the chosen genes that the assembly's gene list lacks, and says which.
+    void _drop_genes_unknown_to(const std::string& assembly);
     void _set_res();
     // Fills the resolution box with the open file's resolutions.
     void _set_res_box(const std::vector<std::string>& resolutions);
@@ -146,6 +153,9 @@ class AbsCntlr {
     void _refresh_add_gene_list();
     void _close_add_gene_window();
     void _add_gene();
+    // Whether the current assembly's gene list holds `name`; and the refusal of a name it lacks.
+    static bool _listed_gene(const std::string& name);
+    InputError _unknown_gene(const std::string& name) const;
     void _remove_gene();
     void _clear_gene();
     void _open_gene_window();

@@ -171,11 +171,21 @@ void AbsCntlr::_refresh_add_gene_list() {
 
 void AbsCntlr::_close_add_gene_window() { _view->add_gene_window->close(); }
 
+bool AbsCntlr::_listed_gene(const std::string& name) {
+    const std::vector<std::string>& known = library::GENE_LIST;
+    return std::binary_search(known.begin(), known.end(), name);
+}
+
+InputError AbsCntlr::_unknown_gene(const std::string& name) const {
+    return InputError("The " + genome + " genes hold no gene named \"" + name + "\".");
+}
+
 void AbsCntlr::_add_gene() {
-    const QString name = _view->add_gene_list->currentText();
+    const QString name = _view->add_gene_list->currentText().trimmed();
+    // A refused name keeps the window open, so that it can be corrected.
+    if (name.isEmpty()) throw InputError("Choose a gene or type its name.");
+    if (!_listed_gene(name.toStdString())) throw _unknown_gene(name.toStdString());
     _view->add_gene_window->close();
-    // An empty list of choices offers nothing to add.
-    if (name.isEmpty()) return;
     _model->add_gene_name(name.toStdString());
     _view->add_gene_name(name);
     _view->clear_gene_action->setEnabled(true);

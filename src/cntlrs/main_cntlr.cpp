@@ -198,12 +198,12 @@ void MainCntlr::open_mode(const Mode& target, const Mode& other) {
         target.view->show();
     }
     view->hide();
-    if (!target.cntlr->file_path && other.cntlr->file_path) {
-        target.cntlr->genome = other.cntlr->genome;
-        target.view->hg38_action->setText(other.view->hg38_action->text());
-        target.view->hg19_action->setText(other.view->hg19_action->text());
-        target.view->mm10_action->setText(other.view->mm10_action->text());
-        target.cntlr->check_cooler_file(*other.cntlr->file_path);
-    }
+    // The window the user comes from holds what they worked on last: its assembly and its file.
+    const std::optional<std::string>& latest = other.cntlr->file_path;
+    const bool new_file = latest && latest != target.cntlr->file_path;
+    // The file being replaced need not be drawn again under the new assembly.
+    if (new_file) target.cntlr->file_path.reset();
+    target.cntlr->set_genome(other.cntlr->genome);
+    if (new_file) target.cntlr->check_cooler_file(*latest);
     if (*other.status == "On") other.view->close();
 }

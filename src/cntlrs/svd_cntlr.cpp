@@ -259,7 +259,7 @@ void SvdCntlr::show_figure(std::unique_ptr<HeatMapCanvas> figure) {
 
 void SvdCntlr::show_info_texts() {
     SvdView* v = view();
-    const QString name = qt(*file_path).section('/', -1);
+    const QString name = qt(open_file()).section('/', -1);
     v->file_name->setText(name.size() >= 25 ? name.left(23) + "..." : name);
     v->depth->setText("Seq Depth: " + decimal_text(round_to(static_cast<double>(_model->get_depth()) / 1e6, 2)) +
                       "M");
@@ -354,15 +354,20 @@ void SvdCntlr::go_chrom() {
 void SvdCntlr::goto_gene() {
     SvdView* v = view();
     const std::string name = v->gene_box->currentText().toStdString();
-    const auto& genes = library::GENE_LIST;
-    if (name == "None" || !std::binary_search(genes.begin(), genes.end(), name)) return;
-    _gene_name = name;
+    if (name == "None" || name.empty()) return;
+    if (!_listed_gene(name)) {
+        // The box took the typed name in as an entry of its own: take it out again, keep the text to correct.
+        v->gene_box->removeItem(v->gene_box->currentIndex());
+        v->gene_box->setEditText(QString::fromStdString(name));
+        throw _unknown_gene(name);
+    }
     std::vector<annotation::GeneRecord> records;
     try {
         records = _model->get_gene_database()->genes_by_name(name);
     } catch (const annotation::UnknownGene&) {
-        return;
+        throw _unknown_gene(name);
     }
+    _gene_name = name;
     const annotation::GeneRecord& gene = records.front();
     const std::optional<int> index = library::get_chr_num(genome, gene.contig);
     if (!index || *index <= 0 || *index >= v->chr1_box->count()) {
@@ -461,7 +466,7 @@ std::vector<std::string> SvdCntlr::_get_gene_list() {
 
 SvdCntlr::FigureResult SvdCntlr::_build_figure(const FigureRequest& request) {
     SvdCanvas::PlotResult result =
-        _canvas->plot(*model(), *file_path, {_chr1, _chr2}, std::to_string(_res), request.bounds, _le_col_sc,
+        _canvas->plot(*model(), open_file(), {_chr1, _chr2}, std::to_string(_res), request.bounds, _le_col_sc,
                       _ri_col_sc, static_cast<int>(_max_col_sc), _view->bins_slider->value(), _tri_mode,
                       {_show_gene_name, _show_track_label}, request.percents);
     if (const int* code = std::get_if<int>(&result)) return *code;

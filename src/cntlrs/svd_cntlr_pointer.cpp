@@ -164,7 +164,7 @@ void SvdCntlr::call_sv() {
         if (!value) throw InputError("Each SV region needs a start and an end in base pairs.");
         return *value;
     };
-    SvCallRunner::Request request{*file_path + "::resolutions/" + std::to_string(_res),
+    SvCallRunner::Request request{open_file() + "::resolutions/" + std::to_string(_res),
                                   chr1,
                                   position(v->sv_loci11),
                                   position(v->sv_loci12),

@@ -70,7 +70,7 @@ void SvrCntlr::set_view(AbsView* base_view) {
     _on(v->call_lp_action, [this] { open_cp_window(); });
     _on(v->str1, [this] { set_str1(); });
     _on(v->str2, [this] { set_str2(); });
-    _on(v->reconst, [this] { _reconstruct(); });
+    _on(v->reconst, [this] { reconstruct_as_typed(); });
     _on(v->refresh, [this] { _plot(); });
     _on(v->clear_gene, [this] { _clear_gene(); });
     _on(v->cl_cncl_button, [this] { close_cp_window(); });
@@ -98,6 +98,8 @@ void SvrCntlr::_set_button(bool status) {
 
 void SvrCntlr::_file_opened() {
     _set_button(true);
+    // The picked SV was called on the previous map.
+    _picked_sv.reset();
     // An SV on chromosomes the new file lacks cannot be drawn from it: show its whole genome instead.
     if (!_file_chromosomes.contains(_chr1) || !_file_chromosomes.contains(_chr2)) {
         view()->bp1->clear();
@@ -113,12 +115,15 @@ void SvrCntlr::_reset_mode_state() {
     _dpi1 = _dpi2 = library::DEFAULT_SVR_DPI;
     v->ref_action->setEnabled(false);
     v->sv_type->setText("SV Type:");
+    _picked_sv.reset();
     v->strand1->setText("Strand #1:   +");
     v->strand2->setText("Strand #2:   +");
 }
 
 std::string SvrCntlr::breakpoint(int chr_num) const {
-    return _filter_bin((chr_num == 1 ? view()->bp1 : view()->bp2)->text(), chr_num);
+    // Not cut at the chromosome's end: a breakpoint past it is refused by the plot, with the reason.
+    const std::optional<std::int64_t> value = read_bound((chr_num == 1 ? view()->bp1 : view()->bp2)->text());
+    return value ? std::to_string(*value) : _empty_bound();
 }
 
 std::optional<std::int64_t> SvrCntlr::extension() const {
@@ -188,7 +193,7 @@ int SvrCntlr::plot_state() {
     }
 
     SvrCanvas::PlotResult result = _canvas->plot(
-        *model(), *file_path, {_chr1, _chr2}, std::to_string(_res), _le_col_sc, _ri_col_sc,
+        *model(), open_file(), {_chr1, _chr2}, std::to_string(_res), _le_col_sc, _ri_col_sc,
         static_cast<int>(_max_col_sc), _view->bins_slider->value(), v->tri_mode->isChecked(),
         {_show_gene_name, _show_track_label}, _percents(), {bp1, bp2},
         {_str1, _str2}, std::to_string(ext));
@@ -199,6 +204,7 @@ int SvrCntlr::plot_state() {
     show_figure(std::move(std::get<std::unique_ptr<plot::FigureCanvas>>(result)), 1);
     _set_col_scale();
     show_info_texts(pos1, pos2, ext);
+    show_sv_type(bp1, bp2);
     _set_col_label();
     _tell_skipped(_canvas->skipped());
     return 0;
@@ -222,7 +228,7 @@ void SvrCntlr::show_figure(std::unique_ptr<plot::FigureCanvas> figure, int numbe
 
 void SvrCntlr::show_info_texts(std::int64_t bp1, std::int64_t bp2, std::int64_t ext) {
     SvrView* v = view();
-    const QString name = qt(*file_path).section('/', -1);
+    const QString name = qt(open_file()).section('/', -1);
     v->file_name->setText(name.size() >= 25 ? name.left(25) + "\n" + name.mid(25) : name);
     v->depth->setText("Seq Depth: " + megabases(_model->get_depth()) + "M");
     v->chrom->setText(qt("Chrom: " + _chr1 + " vs " + _chr2));
@@ -232,6 +238,26 @@ void SvrCntlr::show_info_texts(std::int64_t bp1, std::int64_t bp2, std::int64_t 
     v->location1->setText("Loci  #1: " + loci(bp1, len1()));
     v->location2->setText("Loci  #2: " + loci(bp2, len2()));
     v->resolution->setText(qt("Resolution: " + library::get_res_name(_res)));
+}
+
+void SvrCntlr::reconstruct_as_typed() {
+    const SvrModel* m = model();
+    const std::optional<std::int64_t> ext = extension();
+    const bool as_drawn = !_model->heatmap1_is_empty() && m->get_chr1() == _chr1 && m->get_chr2() == _chr2 &&
+                          m->get_bp1() == breakpoint(1) && m->get_bp2() == breakpoint(2) &&
+                          (!ext || m->get_ext() == std::to_string(*ext)) && m->get_str1() == _str1 &&
+                          m->get_str2() == _str2;
+    // Drawn again only when edited: every drawing may move the automatic resolution a step.
+    if (!as_drawn && _plot() != 0) return;
+    _reconstruct();
+}
+
+void SvrCntlr::show_sv_type(const std::string& bp1, const std::string& bp2) {
+    const bool still_picked = _picked_sv && std::tie(_picked_sv->chr1, _picked_sv->bp1, _picked_sv->str1,
+                                                     _picked_sv->chr2, _picked_sv->bp2, _picked_sv->str2) ==
+                                                std::tie(_chr1, bp1, _str1, _chr2, bp2, _str2);
+    if (!still_picked) _picked_sv.reset();
+    view()->sv_type->setText(still_picked ? qt("SV Type: " + _picked_sv->sv_type) : QString("SV Type:"));
 }
 
 void SvrCntlr::_reconstruct() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cntlrs/abs_cntlr.h"
+#include "cntlrs/svr_sv_list.h"
 
 class QLineEdit;
 class SvrCanvas;
@@ -73,7 +74,7 @@ protected:
     SvrModel* model() const;
     std::int64_t len1() const;
     std::int64_t len2() const;
-    // A breakpoint field as `_plot` takes it: "0" when empty, else capped at its chromosome's length.
+    // A breakpoint field as `_plot` takes it: "0" when empty, else its position.
     std::string breakpoint(int chr_num) const;
     // The extension field's base pairs; nothing when empty. Throws InputError unless a positive whole number.
     std::optional<std::int64_t> extension() const;
@@ -83,11 +84,17 @@ protected:
     void zoom(bool in);
     // Puts a figure into its area and routes its pointer events to the handlers of figure `number`.
     void show_figure(std::unique_ptr<plot::FigureCanvas> figure, int number);
+    // "Reconst": the SV as the fields read now, drawn afresh first when they were edited since the last drawing.
+    void reconstruct_as_typed();
     void show_info_texts(std::int64_t bp1, std::int64_t bp2, std::int64_t ext);
+    // The type of the SV picked from the list while the drawn breakpoints are still that SV's; none otherwise.
+    void show_sv_type(const std::string& bp1, const std::string& bp2);
     // The double-click over an annotation band of figure `number`: opens the gene drawn there.
     void open_gene_at(const plot::MouseEvent& event, int number);
     void set_pointer_cursor(const plot::MouseEvent& event, int number);
 
     bool _show_whole_genome = false;
+    // The SV last picked from the list, whose type the info panel names.
+    std::optional<svr_sv_list::PickedSv> _picked_sv;
     std::unique_ptr<SvrCanvas> _canvas;
 };

@@ -57,6 +57,7 @@ void SvrCntlr::get_sv_bp() {
     _str1 = sv->str1;
     _str2 = sv->str2;
     svr_sv_list::show_sv(*view(), *sv);
+    _picked_sv = sv;
     if (!file_path) return _import_cooler_file();
     _res_clicked = false;
     _model->clear();

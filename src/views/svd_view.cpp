@@ -221,10 +221,10 @@ void SvdView::_set_canvas() {
 void SvdView::_set_add_gene_window() {
     add_gene_window = named(make_dialog("Add gene", 250, 150, this), "add_gene_window");
     auto* layout = new QGridLayout(add_gene_window);
-    auto* group = make_group("", add_gene_window);
+    auto* group = make_group("Gene", add_gene_window);
     group->setMinimumSize(100, 50);
     auto* group_layout = new QVBoxLayout(group);
-    add_gene_list = named(make_combo({}, styles::combo(), group), "add_gene_list");
+    add_gene_list = named(make_gene_entry(styles::combo(), group), "add_gene_list");
     add_gene_list->setMaximumSize(200, 50);
     group_layout->addWidget(add_gene_list, 0, Qt::AlignCenter);
     add_gene_cncl_button =

@@ -229,13 +229,13 @@ void SvrView::_set_canvas() {
 void SvrView::_set_add_gene_window() {
     add_gene_window = named(make_dialog("Add gene", 250, 150, this), "add_gene_window");
     auto* layout = new QGridLayout(add_gene_window);
-    auto* group = make_group("", add_gene_window);
+    auto* group = make_group("Gene", add_gene_window);
     group->setMinimumSize(100, 50);
     auto* group_layout = new QVBoxLayout(group);
     add_gene_bp =
         named(make_combo({"Break Point #1", "Break Point #2"}, styles::combo(), group), "add_gene_bp");
     add_gene_bp->setMaximumSize(150, 50);
-    add_gene_list = named(make_combo({}, styles::combo(kAddGeneListCombo), group), "add_gene_list");
+    add_gene_list = named(make_gene_entry(styles::combo(kAddGeneListCombo), group), "add_gene_list");
     add_gene_list->setMaximumSize(200, 50);
     group_layout->addWidget(add_gene_bp, 0, Qt::AlignCenter);
     group_layout->addWidget(add_gene_list, 0, Qt::AlignCenter);

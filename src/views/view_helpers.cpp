@@ -53,6 +53,15 @@ QComboBox* make_combo(const QStringList& items, const QString& style, QWidget* p
     return box;
 }
 
+QComboBox* make_gene_entry(const QString& style, QWidget* parent) {
+    QComboBox* box = make_combo({}, style, parent);
+    box->setEditable(true);
+    // A typed name is checked when confirmed, not added to the choices.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->setPlaceholderText("Gene name");
+    return box;
+}
+
 QLineEdit* make_line_edit(int point_size, const char* style, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     set_point_size(edit, point_size);

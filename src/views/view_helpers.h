@@ -39,6 +39,9 @@ QPushButton* make_button(const QString& text, const char* style, QWidget* parent
 
 QComboBox* make_combo(const QStringList& items, const QString& style, QWidget* parent);
 
+// The add-gene choice: the genes in view to pick from, and room to type any other name.
+QComboBox* make_gene_entry(const QString& style, QWidget* parent);
+
 // A line edit with centred text, a clear button and the given point size.
 QLineEdit* make_line_edit(int point_size, const char* style, QWidget* parent);
 

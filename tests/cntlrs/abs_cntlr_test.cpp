@@ -89,10 +89,9 @@ TEST_F(SharedHandlers, LoopListBeforeAnyFileThenTheCoolerDialog) {
     std::ofstream(bad.toStdString()) << "chr2\t1000000\t1100000\tchr2\t2000000\n"
                                         "chr2\tstart\tend\tchr2\t2000000\n"
                                         "chr3\t1000000\t1100000\tchr3\t2000000\n";
-    // The action is reachable without a file once an assembly switch has closed the one that was open.
-    open_hg19(kMcool);
-    view.mm10_action->trigger();
+    // The window offers the action only with a file open; without one, the handler asks for a file.
     ASSERT_FALSE(cntlr.file_path);
+    view.imp_lp_action->setEnabled(true);
     modals.file_requests.clear();
     modals.paths = {good, ""};
     view.imp_lp_action->trigger();

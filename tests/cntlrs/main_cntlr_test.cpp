@@ -282,12 +282,17 @@ TEST_F(ShellTest, CarryOverCopiesGenomeAssemblyTextsAndFileOnce) {
     EXPECT_EQ(svd_view.hg19_action->text(), "hg19 ✓");
     EXPECT_EQ(svd_cntlr.opened, (std::vector<std::string>{"/data/sample.mcool"}));
 
-    // The target already has a file: nothing is carried, even when the files differ.
-    svr_cntlr.check_cooler_file("/data/other.mcool");
+    // Both hold the same file: nothing is opened again.
     svd_view.svr_mode_action->trigger();
+    EXPECT_EQ(svr_cntlr.opened, (std::vector<std::string>{"/data/sample.mcool"}));
+
+    // A file opened in one window since is what the other shows when switched to, with that window's assembly.
+    svr_cntlr.check_cooler_file("/data/other.mcool");
+    svr_view.mm10_action->trigger();
     svr_view.svd_mode_action->trigger();
-    EXPECT_EQ(svd_cntlr.opened, (std::vector<std::string>{"/data/sample.mcool"}));
-    EXPECT_EQ(svr_cntlr.opened, (std::vector<std::string>{"/data/sample.mcool", "/data/other.mcool"}));
+    EXPECT_EQ(svd_cntlr.opened, (std::vector<std::string>{"/data/sample.mcool", "/data/other.mcool"}));
+    EXPECT_EQ(svd_cntlr.genome, "mm10");
+    EXPECT_EQ(svd_view.mm10_action->text(), "mm10 ✓");
 }
 
 TEST_F(ShellTest, EntranceMessageBoxKindsAnswerAsTabled) {
