@@ -33,7 +33,7 @@ void save_all(const SvdModel& model, const QDir& out, const QString& name) {
 }
 
 void report(const SvdCanvas& canvas) {
-    for (const std::string& message : canvas.skipped()) std::printf("  skipped: %s\n", message.c_str());
+    for (const Omission& omission : canvas.skipped()) std::printf("  skipped: %s\n", omission.sentence.c_str());
 }
 
 void draw(SvdCanvas& canvas, SvdModel& model, const std::string& file, const std::string& chrom,

@@ -126,7 +126,7 @@ void draw(const Case& c, bool triangle, const std::string& track, const QString&
     const QString stem = out + "/" + QString::fromStdString(c.name) + (triangle ? "_triangle" : "_square");
     export_figure(*model.get_figure1(), stem + "_reference");
     export_figure(*model.get_figure2(), stem + "_reconstructed");
-    for (const std::string& skipped : canvas.skipped()) std::cerr << "left out: " << skipped << "\n";
+    for (const Omission& skipped : canvas.skipped()) std::cerr << "left out: " << skipped.sentence << "\n";
 }
 
 }  // namespace

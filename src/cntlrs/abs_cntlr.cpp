@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -42,6 +43,16 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 bool listed(const std::vector<std::string>& list, std::int64_t res) {
     return std::find(list.begin(), list.end(), std::to_string(res)) != list.end();
+}
+
+// The first dropped file when it is a contact-matrix file of either kind, as the import dialog offers them.
+std::optional<QString> dropped_cooler_file(const QMimeData& data) {
+    const QList<QUrl> urls = data.urls();
+    if (urls.isEmpty()) return std::nullopt;
+    const QString path = urls.front().toLocalFile();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != "cool" && suffix != "mcool") return std::nullopt;
+    return path;
 }
 
 }  // namespace
@@ -120,6 +131,7 @@ void AbsCntlr::set_view(AbsView* view) {
     _on(v->track_rename, [this] { _rename_track(); });
     _on(v->more_color, [this] { _add_more_color(); });
     _on(v->remove_track, [this] { _remove_track(); });
+    _on(v->remove_track_action, [this] { _remove_track(); });
 
     const auto guarded = [this](std::function<void()> handler) {
         return [this, handler] { _guard(handler); };
@@ -238,8 +250,9 @@ bool AbsCntlr::_chr_y_missing(const std::string& fallback) {
     return true;
 }
 
-void AbsCntlr::_tell_skipped(const std::vector<std::string>& skipped) {
-    if (const auto notice = _skipped_notice.take(skipped)) _view->refresh_message_box("Warning!", *notice, "Warning");
+void AbsCntlr::_tell_skipped(const std::vector<Omission>& skipped) {
+    if (const auto notice = _skipped_notice.take(file_path.value_or(""), skipped))
+        _view->refresh_message_box("Warning!", *notice, "Warning");
 }
 
 void AbsCntlr::_import_cooler_file() {
@@ -429,7 +442,8 @@ double AbsCntlr::_get_times(int time_type) const {
 
 bool AbsCntlr::_drag_event(QEvent* event) {
     auto* drag = static_cast<QDragMoveEvent*>(event);
-    if (drag->mimeData()->hasUrls()) {
+    // Refusing anything else shows the user at once that it cannot be dropped here.
+    if (dropped_cooler_file(*drag->mimeData())) {
         drag->acceptProposedAction();
     } else {
         drag->ignore();
@@ -438,11 +452,10 @@ bool AbsCntlr::_drag_event(QEvent* event) {
 }
 
 bool AbsCntlr::_drop_event(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty()) return false;
+    const std::optional<QString> path = dropped_cooler_file(*event->mimeData());
+    if (!path) return false;
     event->acceptProposedAction();
-    const QString path = urls.front().toLocalFile();
-    if (path.endsWith(".mcool")) check_cooler_file(path.toStdString());
+    check_cooler_file(path->toStdString());
     return true;
 }
 

@@ -133,8 +133,8 @@ class AbsCntlr {
     // Puts a figure into its area at the given scroll position. The figure it replaces may be the one whose
     // event led here: it goes once that event has returned.
     void _show_in_area(QScrollArea* area, QWidget* figure, int horizontal, int vertical);
-    // Tells the user what a figure was drawn without, once per change of that list.
-    void _tell_skipped(const std::vector<std::string>& skipped);
+    // Tells the user what a figure was drawn without, each thing once while the same file is open.
+    void _tell_skipped(const std::vector<Omission>& skipped);
 
     // Display settings.
     void _set_col();

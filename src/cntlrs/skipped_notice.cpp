@@ -1,10 +1,14 @@
 #include "cntlrs/skipped_notice.h"
 
-std::optional<QString> SkippedNotice::take(const std::vector<std::string>& skipped) {
-    if (skipped == _shown) return std::nullopt;
-    _shown = skipped;
-    if (skipped.empty()) return std::nullopt;
-    QString text = "Drawn without:";
-    for (const std::string& line : skipped) text += "\n" + QString::fromStdString(line);
-    return text;
+std::optional<QString> SkippedNotice::take(const std::string& file, const std::vector<Omission>& skipped) {
+    if (file != _file) {
+        _file = file;
+        _told.clear();
+    }
+    QString lines;
+    for (const Omission& omission : skipped) {
+        if (_told.insert(omission.subject).second) lines += "\n" + QString::fromStdString(omission.sentence);
+    }
+    if (lines.isEmpty()) return std::nullopt;
+    return "Drawn without:" + lines;
 }

@@ -1,16 +1,21 @@
 #pragma once
-// What a figure left out (an unknown gene, a track without data there), told to the user once: a redraw that
-// leaves out the same things again (every zoom or move does) says nothing more.
+// What figures left out (an unknown gene, a track without data there), told to the user once for each open
+// contact-matrix file: redraws that leave out the same things again (every zoom, move or Go does) say nothing
+// more, though the region named in the sentence changes.
 #include <QString>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "utilities/omission.h"
+
 class SkippedNotice {
 public:
-    // The text to show for this drawing's list, or nothing when the list is empty or was shown last time.
-    std::optional<QString> take(const std::vector<std::string>& skipped);
+    // The text telling what this drawing of `file` left out that was not told yet for that file, or nothing.
+    std::optional<QString> take(const std::string& file, const std::vector<Omission>& skipped);
 
 private:
-    std::vector<std::string> _shown;
+    std::string _file;
+    std::set<std::string> _told;
 };

@@ -136,7 +136,7 @@ std::optional<std::vector<double>> AbsCanvas::_track_summary(const Track& track,
     double* values = bwStats(track.get_bigwig(), const_cast<char*>(chrom.c_str()), static_cast<std::uint32_t>(start),
                              static_cast<std::uint32_t>(end), static_cast<std::uint32_t>(bins), stat);
     if (!values) {
-        _skip("Track " + track.get_file_path() + " has no data for " + region_text(chrom, start, end) + ".");
+        _skip("Track " + track.get_file_path() + " has no data", " for " + region_text(chrom, start, end));
         return std::nullopt;
     }
     std::vector<double> summary(values, values + bins);
@@ -152,7 +152,7 @@ TrackProfile AbsCanvas::_scale_track(const std::vector<double>& summary, const T
     if (profile.max <= 0) {
         // No band scale exists; the profile stays flat rather than dividing by zero.
         if (std::any_of(profile.values.begin(), profile.values.end(), [&](double v) { return v > profile.min; }))
-            _skip("Track " + track.get_file_path() + " has no positive maximum to scale its values by.");
+            _skip("Track " + track.get_file_path() + " has no positive maximum to scale its values by");
         profile.values.assign(profile.values.size(), 0.0);
         profile.m = profile.max;
         return profile;
@@ -188,7 +188,7 @@ std::optional<annotation::GeneRecord> AbsCanvas::_find_gene(const AbsModel& mode
     try {
         return model.get_gene_database()->genes_by_name(name).front();
     } catch (const annotation::UnknownGene&) {
-        _skip("Gene " + name + " is not in the annotation database.");
+        _skip("Gene " + name + " is not in the annotation database");
         return std::nullopt;
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/plot/color_map.h"
 #include "platform/plot/figure.h"
 #include "utilities/gene_rows.h"
+#include "utilities/omission.h"
 
 class AbsModel;
 class Track;
@@ -66,8 +67,8 @@ class AbsCanvas {
     static std::optional<std::int64_t> _get_arrow_pos(const std::vector<annotation::ExonRecord>& exons,
                                                       const std::string& strand);
 
-    // One sentence for each annotation the last drawing left out (unknown gene, track without data there).
-    const std::vector<std::string>& skipped() const { return _skipped; }
+    // Each annotation the last drawing left out (unknown gene, track without data there).
+    const std::vector<Omission>& skipped() const { return _skipped; }
 
     // The file opened by the last plot; read between plots by the pointer handlers.
     std::shared_ptr<cooler::Cooler> clr;
@@ -122,7 +123,10 @@ class AbsCanvas {
     // Filled arrowhead with its base at x and its tip at x + tip.
     static void _draw_exon_arrow(plot::Axes& ax, double x, double y, double half_height, double tip);
 
-    void _skip(std::string message) { _skipped.push_back(std::move(message)); }
+    // Leaves out `what`; `where` narrows the sentence to this drawing, as " for chr1:0-1000000".
+    void _skip(const std::string& what, const std::string& where = "") {
+        _skipped.push_back({what, what + where + "."});
+    }
 
     int _height = 0;
     int _len1 = 0;
@@ -137,5 +141,5 @@ class AbsCanvas {
     std::optional<TriangleVertices> _vertices;  // the hx / hy grids of the last triangle view
 
   private:
-    std::vector<std::string> _skipped;
+    std::vector<Omission> _skipped;
 };

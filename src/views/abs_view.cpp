@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -83,6 +85,9 @@ void AbsView::_set_regular_menu_items() {
     map_col_action = make("map_col_action", "Heatmap Color", "Ctrl+C", true);
     loop_col_action = make("loop_col_action", "Loop Color", "", true);
     quit_action = make("quit_action", "Quit", "Ctrl+Q", true);
+    // Delete removes the chosen track only where tracks are handled: the track list and the track window.
+    remove_track_action = make("remove_track_action", "Remove Track", "Del", false);
+    remove_track_action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 }
 
 QMenu* AbsView::_add_display_submenus(QMenu* settings_menu) {
@@ -177,6 +182,9 @@ void AbsView::_set_gat_list() {
     track_layout->addWidget(bins_slider);
     track_layout->addWidget(bins, 0, Qt::AlignHCenter);
     track_layout->addWidget(track_list, 0, Qt::AlignHCenter);
+    track_list->addAction(remove_track_action);
+    connect(track_list, &QListWidget::currentRowChanged, remove_track_action,
+            [this](int row) { remove_track_action->setEnabled(row >= 0); });
 
     column_layout->addWidget(gene_group);
     column_layout->addWidget(track_group);
@@ -282,6 +290,7 @@ void AbsView::_set_track_window() {
     layout->addWidget(height_label, 0, Qt::AlignHCenter);
     layout->addWidget(track_height_slider);
     layout->addWidget(remove_track, 0, Qt::AlignHCenter);
+    track_window->addAction(remove_track_action);
 }
 
 // Each message box is built by the modal seam when it is asked for; nothing to prepare here.
@@ -307,11 +316,22 @@ int AbsView::refresh_message_box(const QString& title, const QString& msg, const
 }
 
 QString AbsView::read_file(const QString& file_type) {
-    return ModalSeam::current().file({this, "Import", "/", file_type, false});
+    return remember_folder(
+        ModalSeam::current().file({this, "Import", start_folder(QDir::homePath()), file_type, false}));
 }
 
 QString AbsView::save_file() {
-    return ModalSeam::current().file({this, "Export", QString::fromStdString(library::HOME_DIR()), "", true});
+    const QString home = QString::fromStdString(library::HOME_DIR());
+    return remember_folder(ModalSeam::current().file({this, "Export", start_folder(home), "", true}));
+}
+
+QString AbsView::start_folder(const QString& fallback) const {
+    return _last_folder.isEmpty() ? fallback : _last_folder;
+}
+
+QString AbsView::remember_folder(const QString& path) {
+    if (!path.isEmpty()) _last_folder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 void AbsView::clear_canvas() { fig1_canvas->setWidget(make_placeholder("Drag your Cooler file here")); }

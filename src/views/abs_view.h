@@ -32,7 +32,8 @@ public:
 
     // 0 for a cancelled "Confirm", 1 otherwise.
     int refresh_message_box(const QString& title, const QString& msg, const QString& msg_type);
-    // Modal file dialogs; empty text when cancelled.
+    // Modal file dialogs; empty text when cancelled. They open in the folder of the file last chosen in this
+    // window, before that in the user's home folder (an import) or the program's (a save).
     QString read_file(const QString& file_type);
     QString save_file();
     virtual void clear_canvas();
@@ -72,6 +73,8 @@ public:
     QAction* map_col_action = nullptr;
     QAction* loop_col_action = nullptr;
     QAction* quit_action = nullptr;
+    // Enabled while a track is chosen in the track list.
+    QAction* remove_track_action = nullptr;
 
     // Gene and track panel.
     QPushButton* add_gene = nullptr;
@@ -182,4 +185,9 @@ protected:
 private:
     // The resize rule: the information box takes all height gained since the start, each list half of it.
     void share_extra_height();
+    QString start_folder(const QString& fallback) const;
+    // Keeps the folder of a chosen path for the next file dialog; returns the path.
+    QString remember_folder(const QString& path);
+
+    QString _last_folder;
 };

@@ -19,7 +19,7 @@ public:
     struct FileRequest {
         QWidget* parent = nullptr;
         QString caption;
-        QString directory;
+        QString directory;  // where the dialog starts
         QString filter;
         bool save = false;
     };

@@ -60,7 +60,8 @@ void SvdView::_set_menu_bar() {
     file_menu->addSeparator();
     file_menu->addAction(save_action);
     QMenu* functions_menu = menuBar()->addMenu("&Functions");
-    functions_menu->addActions({ref_action, clear_action, clear_gene_action, remove_lp_action});
+    functions_menu->addActions(
+        {ref_action, clear_action, clear_gene_action, remove_track_action, remove_lp_action});
     functions_menu->addSeparator();
     functions_menu->addAction(call_sv_action);
     QMenu* settings_menu = menuBar()->addMenu("&Settings");

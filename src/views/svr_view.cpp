@@ -66,7 +66,8 @@ void SvrView::_set_menu_bar() {
     file_menu->addSeparator();
     file_menu->addAction(save_action);
     QMenu* functions_menu = menuBar()->addMenu("&Functions");
-    functions_menu->addActions({ref_action, clear_gene_action, call_lp_action, remove_lp_action});
+    functions_menu->addActions(
+        {ref_action, clear_gene_action, remove_track_action, call_lp_action, remove_lp_action});
     QMenu* settings_menu = menuBar()->addMenu("&Settings");
     QMenu* gene_menu = _add_display_submenus(settings_menu);
     settings_menu->addAction(hide_track_lab_action);

@@ -75,10 +75,6 @@ TEST_F(SharedHandlers, FilesThatCannotBeReadLeaveEverythingAsItWas) {
         EXPECT_FALSE(view.ref_action->isEnabled());
         EXPECT_EQ(figure_widget(), nullptr);
     }
-    // Only ".mcool" files are taken from a drop, without a word about the others.
-    drop({k2Mb});
-    EXPECT_FALSE(cntlr.file_path);
-    EXPECT_TRUE(take_messages().isEmpty());
 }
 
 TEST_F(SharedHandlers, LoopListBeforeAnyFileThenTheCoolerDialog) {
@@ -195,7 +191,7 @@ TEST_F(SharedHandlers, ColourChoicesBeforeAnyFile) {
     modals.colors = {QColor("#FF8040")};
     view.map_col_action->trigger();
     EXPECT_EQ(library::HEATMAP_COLOR,
-              (std::vector<std::string>{"#ffffff", "#FFFEC0", "#FFE0A0", "#FFC080", "#FFA060", "#FF8040"}));
+              (std::vector<std::string>{"#ffffff", "#FFE6D9", "#FFCCB3", "#FFB38C", "#FF9966", "#FF8040"}));
     ASSERT_EQ(modals.file_requests.size(), 1u);  // the Cooler dialog follows, here cancelled
     EXPECT_EQ(modals.file_requests[0].filter, library::COOL_TYPE);
 

@@ -111,7 +111,7 @@ TEST_F(SvdAnnotations, OverlappingGenesTakeThreeRowsAndAFourthIsLeftOut) {
 
     // The unknown name is reported, not fatal.
     ASSERT_EQ(canvas.skipped().size(), 1u);
-    EXPECT_NE(canvas.skipped()[0].find("NOTAGENE"), std::string::npos);
+    EXPECT_NE(canvas.skipped()[0].sentence.find("NOTAGENE"), std::string::npos);
 }
 
 TEST_F(SvdAnnotations, ExonsAreBoxesWithOneArrowheadAtTheStrandEnd) {
@@ -192,7 +192,7 @@ TEST_F(SvdAnnotations, TrackWithoutTheChromosomeIsSkippedAndTheRestDrawn) {
     model.add_gene_name("USP9Y");
     const plot::Axes& ax = draw();
     ASSERT_EQ(canvas.skipped().size(), 1u);
-    EXPECT_NE(canvas.skipped()[0].find("test.bw"), std::string::npos);
+    EXPECT_NE(canvas.skipped()[0].sentence.find("test.bw"), std::string::npos);
     EXPECT_EQ(model.get_gene_list().size(), 1u);
     EXPECT_NE(text_named(ax, "USP9Y"), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -166,25 +167,28 @@ TYPED_TEST(AbsViewTest, MessageBoxKindsAnswerThroughTheSeam) {
     }
 }
 
+// Before any file is chosen a save starts in the program's home folder and an import in the user's; then
+// both start in the folder of the file last chosen.
 TYPED_TEST(AbsViewTest, FileDialogsAskThroughTheSeamAndCancelToEmptyText) {
     auto& v = this->view;
     auto& modals = this->modals;
+    EXPECT_EQ(v.save_file(), "");  // cancelled
     modals.paths = {"/data/sample.mcool"};
     EXPECT_EQ(v.read_file(library::COOL_TYPE), "/data/sample.mcool");
     EXPECT_EQ(v.read_file(library::BW_TYPE), "");  // cancelled
-    EXPECT_EQ(v.save_file(), "");
     ASSERT_EQ(modals.file_requests.size(), 3u);
-    const auto& open = modals.file_requests[0];
-    EXPECT_EQ(open.caption, "Import");
-    EXPECT_EQ(open.directory, "/");
-    EXPECT_EQ(open.filter, library::COOL_TYPE);
-    EXPECT_FALSE(open.save);
-    EXPECT_EQ(modals.file_requests[1].filter, library::BW_TYPE);
-    const auto& save = modals.file_requests[2];
+    const auto& save = modals.file_requests[0];
     EXPECT_EQ(save.caption, "Export");
     EXPECT_EQ(save.directory, QString::fromStdString(library::HOME_DIR()));
     EXPECT_EQ(save.filter, "");
     EXPECT_TRUE(save.save);
+    const auto& open = modals.file_requests[1];
+    EXPECT_EQ(open.caption, "Import");
+    EXPECT_EQ(open.directory, QDir::homePath());
+    EXPECT_EQ(open.filter, library::COOL_TYPE);
+    EXPECT_FALSE(open.save);
+    EXPECT_EQ(modals.file_requests[2].filter, library::BW_TYPE);
+    EXPECT_EQ(modals.file_requests[2].directory, "/data");
 }
 
 TYPED_TEST(AbsViewTest, GeneAndTrackEntriesAreColoured) {

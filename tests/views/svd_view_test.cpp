@@ -44,6 +44,7 @@ TEST_F(SvdViewTest, MenusListEveryEntryInOrderWithShortcutsAndStartStates) {
         "  ref_action: Refresh [Ctrl+R] (off)",
         "  clear_action: Clear Loci Input",
         "  clear_gene_action: Clear All Genes (off)",
+        "  remove_track_action: Remove Track [Del] (off)",
         "  remove_lp_action: Clear Loops (off)",
         "  ---",
         "  call_sv_action: Call SV (off)",

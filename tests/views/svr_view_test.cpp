@@ -46,6 +46,7 @@ TEST_F(SvrViewTest, MenusListEveryEntryInOrderWithShortcutsAndStartStates) {
         "&Functions",
         "  ref_action: Refresh [Ctrl+R] (off)",
         "  clear_gene_action: Clear All Genes (off)",
+        "  remove_track_action: Remove Track [Del] (off)",
         "  call_lp_action: Call Loop (off)",
         "  remove_lp_action: Clear Loops (off)",
         "&Settings",

@@ -1,6 +1,5 @@
 #include "utilities/library/colors.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -32,22 +31,13 @@ std::array<int, 3> get_rgb_pos(const Rgb& rgb, int largest) {
 
 std::vector<std::string> derive_heatmap_palette(const std::string& picked) {
     const Rgb c = hex_to_rgb(picked);
-    const std::string name = rgb_to_hex(c);
-    std::vector<std::string> palette{"#ffffff", name};
-    const int m = *std::max_element(c.begin(), c.end());
-    const auto [p1, p2, p3] = get_rgb_pos(c, m);
-    int f = c[p2];
-    int s = c[p3];
-    const int step = std::max(f, s) / 4;
-    const int cap = std::max(m - 1, 0);
-    while (palette.size() < 6) {
-        f = std::min(f + step, cap);
-        s = std::min(s + step, cap);
+    constexpr int kSteps = 5;
+    std::vector<std::string> palette{"#ffffff"};
+    for (int k = 1; k <= kSteps; ++k) {
         Rgb tint{};
-        tint[p1] = m;
-        tint[p2] = f;
-        tint[p3] = s;
-        palette.insert(palette.begin() + 1, rgb_to_hex(tint));
+        // k fifths of the way from white to the pick, rounded to the nearest whole component.
+        for (int i = 0; i < 3; ++i) tint[i] = (255 * (kSteps - k) + c[i] * k + kSteps / 2) / kSteps;
+        palette.push_back(rgb_to_hex(tint));
     }
     return palette;
 }

@@ -17,8 +17,9 @@ std::string rgb_to_hex(const Rgb& rgb);
 // Positions (dominant, second, third) of the components; ties go to red, then green.
 std::array<int, 3> get_rgb_pos(const Rgb& rgb, int largest);
 
-// White, four tints from lightest to darkest, and the picked colour. A pure-black pick gives white
-// followed by five blacks, as any pure primary gives white followed by five copies of itself.
+// White, four tints from lightest to darkest, and the picked colour, at equal steps from white to the pick
+// in every component, as the default palette runs from white to red: a map keeps its whole range of
+// shades whatever colour is picked.
 std::vector<std::string> derive_heatmap_palette(const std::string& picked);
 
 }  // namespace library

@@ -23,18 +23,18 @@ TEST(ColorsTest, DominantComponentTiesGoToRedThenGreen) {
     EXPECT_EQ(library::get_rgb_pos({10, 20, 200}, 200), (std::array<int, 3>{2, 0, 1}));
 }
 
+// Each tint lies k fifths of the way from white to the pick, as the default palette runs from white to red.
 TEST(ColorsTest, PaletteDerivation) {
     struct Case {
         const char* picked;
         Palette palette;
     };
     const Case cases[] = {
-        {"#FF8040", {"#ffffff", "#FFFEC0", "#FFE0A0", "#FFC080", "#FFA060", "#FF8040"}},
-        {"#C86432", {"#ffffff", "#C8C796", "#C8AF7D", "#C89664", "#C87D4B", "#C86432"}},
-        {"#ff0000", {"#ffffff", "#FF0000", "#FF0000", "#FF0000", "#FF0000", "#FF0000"}},
-        {"#0AC80A", {"#ffffff", "#12C812", "#10C810", "#0EC80E", "#0CC80C", "#0AC80A"}},
-        // A pure-black pick has no lighter tint below its largest component: white then five blacks.
-        {"#000000", {"#ffffff", "#000000", "#000000", "#000000", "#000000", "#000000"}},
+        {"#FF8040", {"#ffffff", "#FFE6D9", "#FFCCB3", "#FFB38C", "#FF9966", "#FF8040"}},
+        {"#c86432", {"#ffffff", "#F4E0D6", "#E9C1AD", "#DEA284", "#D3835B", "#C86432"}},
+        {"#ff0000", {"#ffffff", "#FFCCCC", "#FF9999", "#FF6666", "#FF3333", "#FF0000"}},
+        {"#0AC80A", {"#ffffff", "#CEF4CE", "#9DE99D", "#6CDE6C", "#3BD33B", "#0AC80A"}},
+        {"#000000", {"#ffffff", "#CCCCCC", "#999999", "#666666", "#333333", "#000000"}},
     };
     for (const Case& c : cases) EXPECT_EQ(library::derive_heatmap_palette(c.picked), c.palette) << c.picked;
 }
