@@ -5,6 +5,7 @@
 #include <QtConcurrent>
 
 #include "platform/cooler/cooler.h"
+#include "platform/nn/error.h"
 #include "utilities/corvex_api.h"
 #include "utilities/library/model_store.h"
 #include "utilities/library/settings.h"
@@ -29,8 +30,12 @@ void SvCallRunner::start(const Request& r, std::function<void(const Outcome&)> d
     try {
         const cooler::Cooler clr(r.cool_uri);
         if (!library::CNN_MODELS.contains(r.cool_uri)) library::load_cnn_model(clr, r.cool_uri);
+    } catch (const nn::Error& error) {
+        done({std::nullopt, error.what(), false, true});
+        emit finished();
+        return;
     } catch (const std::exception& error) {
-        done({std::nullopt, error.what(), false});
+        done({std::nullopt, error.what(), false, false});
         emit finished();
         return;
     }
@@ -69,9 +74,11 @@ void SvCallRunner::start(const Request& r, std::function<void(const Outcome&)> d
                                         r.cutoff, r.output, report_progress),
                     "", false};
         } catch (const corvex_api::Cancelled&) {
-            return {std::nullopt, "", true};
+            return {std::nullopt, "", true, false};
+        } catch (const corvex_api::NoNetwork& error) {
+            return {std::nullopt, error.what(), false, true};
         } catch (const std::exception& error) {
-            return {std::nullopt, error.what(), false};
+            return {std::nullopt, error.what(), false, false};
         }
     }));
 }

@@ -32,6 +32,7 @@ public:
         std::optional<std::string> report;  // the caller's text; none after a failure or a cancel
         std::string error;
         bool cancelled = false;
+        bool model_fault = false;  // the failure was a missing or unreadable SV network
     };
 
     // The progress window is a child of `parent`.

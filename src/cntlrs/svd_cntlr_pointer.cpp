@@ -164,7 +164,7 @@ void SvdCntlr::call_sv() {
         if (!value) throw InputError("Each SV region needs a start and an end in base pairs.");
         return *value;
     };
-    SvCallRunner::Request request{open_file() + "::resolutions/" + std::to_string(_res),
+    SvCallRunner::Request request{library::file_address(open_file(), std::to_string(_res)),
                                   chr1,
                                   position(v->sv_loci11),
                                   position(v->sv_loci12),
@@ -180,11 +180,13 @@ void SvdCntlr::call_sv() {
         const QString home = qt(library::HOME_DIR());
         if (outcome.report) {
             _view->refresh_message_box("Call SV", qt(*outcome.report) + "\nSV list is exported to " + home, "Message");
+        } else if (outcome.model_fault) {
+            const QString advice =
+                "Something wrong! Please make sure you download the correct model file and put it under " +
+                home;
+            _view->refresh_message_box("Error!", advice + "\n" + qt(outcome.error), "Warning");
         } else {
-            _view->refresh_message_box(
-                "Error!",
-                "Something wrong! Please make sure you download the correct model file and put it under" + home,
-                "Warning");
+            _view->refresh_message_box("Error!", qt(outcome.error), "Warning");
         }
     });
 }

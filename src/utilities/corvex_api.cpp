@@ -58,7 +58,7 @@ const std::vector<std::shared_ptr<nn::SvNetwork>>& networks_for(const cooler::Co
                                                                 const std::string& uri) {
     const auto networks = library::CNN_MODELS.find(uri);
     if (networks == library::CNN_MODELS.end()) {
-        throw Error("No SV network was found for " + uri + " in " + library::cnn_model_folder(clr) + ".");
+        throw NoNetwork("No SV network was found for " + uri + " in " + library::cnn_model_folder(clr) + ".");
     }
     return networks->second;
 }

@@ -27,6 +27,12 @@ class Cancelled : public Error {
     using Error::Error;
 };
 
+// No SV network could be found for the file's depth band.
+class NoNetwork : public Error {
+  public:
+    using Error::Error;
+};
+
 // Told how many candidate windows have been scored out of all; answers false to stop the call.
 using Progress = std::function<bool(std::int64_t scored, std::int64_t total)>;
 
@@ -58,7 +64,7 @@ bool ranks_before(const SvRecord& a, const SvRecord& b);
 // Calls SVs in chr1:[start1, end1] × chr2:[start2, end2] (ends included) of the file at cool_uri with the
 // networks of its depth band, appends them to HOME_DIR()/output and returns the report. bal_type is "Raw",
 // "ICE" or "CNV". Throws when the file or a needed weight column is missing, no network exists for a region
-// with windows to score, or the list cannot be written.
+// with windows to score (NoNetwork), or the list cannot be written.
 std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::int64_t start1,
                     std::int64_t end1, const std::string& chr2, std::int64_t start2, std::int64_t end2,
                     const std::string& bal_type, double cutoff, const std::string& output);

@@ -183,6 +183,24 @@ std::vector<Pixel> cluster_wrap(std::span<const ValuedPixel> pixels, std::int64_
     return sorted_distinct(std::move(result));
 }
 
+std::vector<Pixel> keep_strongest_apart(std::span<const ValuedPixel> pixels) {
+    std::vector<ValuedPixel> ranked(pixels.begin(), pixels.end());
+    rank_order(ranked);
+    std::set<Pixel> kept;
+    const auto touches_kept = [&kept](Pixel p) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (kept.contains({p.x + dx, p.y + dy})) return true;
+            }
+        }
+        return false;
+    };
+    for (const ValuedPixel& p : ranked) {
+        if (!touches_kept(p.pixel)) kept.insert(p.pixel);
+    }
+    return {kept.begin(), kept.end()};
+}
+
 std::vector<Pixel> local_clustering(std::span<const ValuedPixel> pixels, std::int64_t res, int min_count,
                                     std::int64_t r, std::span<const int> chains) {
     std::map<std::pair<int, int>, std::vector<ValuedPixel>> groups;
@@ -197,7 +215,11 @@ std::vector<Pixel> local_clustering(std::span<const ValuedPixel> pixels, std::in
     }
     std::vector<Pixel> survivors;
     for (const auto& [blocks, group] : groups) {
-        const std::vector<Pixel> kept = cluster_wrap(group, res, min_count, r);
+        std::map<Pixel, double> values;
+        for (const ValuedPixel& p : group) values.emplace(p.pixel, p.value);
+        std::vector<ValuedPixel> wrapped;
+        for (const Pixel p : cluster_wrap(group, res, min_count, r)) wrapped.push_back({p, values.at(p)});
+        const std::vector<Pixel> kept = keep_strongest_apart(wrapped);
         survivors.insert(survivors.end(), kept.begin(), kept.end());
     }
     return sorted_distinct(std::move(survivors));

@@ -40,7 +40,8 @@ inline constexpr std::int64_t DEFAULT_POOLING_RADIUS = 15'000;
 inline constexpr std::int64_t DEFAULT_ANCHOR_WINDOW = 40'000;
 
 // The surviving pixels of all groups, ascending. Pixels are grouped by the blocks of their two rows
-// (`chains`: row -> block); with no chains they form one group.
+// (`chains`: row -> block); with no chains they form one group. The anchor boxes can cut a cloud so that two
+// survivors of a group lie one pixel apart; of such neighbours only the stronger is kept.
 std::vector<Pixel> local_clustering(std::span<const ValuedPixel> pixels, std::int64_t res, int min_count = 2,
                                     std::int64_t r = DEFAULT_POOLING_RADIUS,
                                     std::span<const int> chains = {});
@@ -48,6 +49,10 @@ std::vector<Pixel> local_clustering(std::span<const ValuedPixel> pixels, std::in
 // The surviving pixels of one group, ascending and without duplicates.
 std::vector<Pixel> cluster_wrap(std::span<const ValuedPixel> pixels, std::int64_t res, int min_count,
                                 std::int64_t r);
+
+// The pixels, ascending, without any that lies one pixel (side or corner) from a stronger kept one: walked in
+// rank order (contact value, then pixel, both descending), each is kept unless a kept pixel touches it.
+std::vector<Pixel> keep_strongest_apart(std::span<const ValuedPixel> pixels);
 
 // Clusters `ranked` (in rank order: contact value, then pixel, both descending) with radius `radius` rows;
 // appends each cluster's seed to `result` and every swallowed pixel to `absorbed`.

@@ -311,7 +311,7 @@ void AbsView::place_on_screen(int width, int height) {
 }
 
 int AbsView::refresh_message_box(const QString& title, const QString& msg, const QString& msg_type) {
-    const QMessageBox::StandardButton answer = show_message_kind(this, title, msg, msg_type);
+    const QMessageBox::StandardButton answer = show_message_kind(message_parent(this), title, msg, msg_type);
     return msg_type == "Confirm" && answer == QMessageBox::Cancel ? 0 : 1;
 }
 

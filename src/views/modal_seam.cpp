@@ -1,6 +1,8 @@
 #include "views/modal_seam.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 
 namespace {
@@ -8,6 +10,14 @@ namespace {
 ModalSeam*& installed() {
     static ModalSeam* seam = nullptr;
     return seam;
+}
+
+// Whether `widget` is `window` or one of its dialogs (or their children).
+bool belongs_to(const QWidget* widget, const QWidget* window) {
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        if (widget == window) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -32,6 +42,17 @@ ModalSeam& ModalSeam::current() {
 }
 
 void ModalSeam::install(ModalSeam* seam) { installed() = seam; }
+
+QWidget* message_parent(QWidget* window) {
+    if (window == nullptr) return nullptr;
+    for (QWidget* front : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+        if (front != nullptr && front->isVisible() && belongs_to(front, window)) return front;
+    }
+    for (QDialog* dialog : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (dialog->isVisible()) return dialog;
+    }
+    return window;
+}
 
 QMessageBox::StandardButton show_message_kind(QWidget* parent, const QString& title, const QString& msg,
                                               const QString& msg_type) {

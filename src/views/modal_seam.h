@@ -38,6 +38,11 @@ public:
     static void install(ModalSeam* seam);
 };
 
+// The widget a message about `window` is parented on: the window's own modal or active dialog, else an open
+// dialog of the window (no window may be active after one closed), else the window. A box parented on the
+// window itself would open beneath a dialog that stays on top of it.
+QWidget* message_parent(QWidget* window);
+
 // Shows a message box of one of the program's kinds through the seam: "Confirm" (Yes/Cancel),
 // "Message" (information, OK) or anything else (warning, OK). Returns the button that closed it.
 QMessageBox::StandardButton show_message_kind(QWidget* parent, const QString& title, const QString& msg,

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QSlider>
 
+#include "views/focus_return.h"
 #include "views/styles.h"
 
 void fill_combo(QComboBox* box, const std::optional<std::vector<std::string>>& names) {
@@ -101,5 +102,6 @@ QDialog* make_dialog(const QString& title, int width, int height, QWidget* paren
     dialog->setFixedSize(width, height);
     dialog->setWindowTitle(title);
     dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
+    return_focus_on_close(dialog);
     return dialog;
 }

@@ -54,5 +54,5 @@ QSlider* make_slider(int minimum, int maximum, int value, QWidget* parent);
 // A figure area: a white scroll area with centred content that accepts drops.
 QScrollArea* make_figure_area(int min_width, int min_height, QWidget* parent);
 
-// A side window of fixed size that stays on top of the others.
+// A side window of fixed size that stays on top of the others and hands the keyboard back when it closes.
 QDialog* make_dialog(const QString& title, int width, int height, QWidget* parent);

@@ -80,6 +80,21 @@ TEST_F(LoopJourney, CalledLoopsAreThePlantedOnesInReferenceCoordinates) {
             ++extra;
         }
     }
+    // Pooling ticked: no two calls lie one bin beside each other.
+    const auto beside = [](const LoopPair& a, const LoopPair& b) {
+        const auto within_a_bin = [](const Anchor& x, const Anchor& y) {
+            return x.first == y.first && std::abs(x.second - y.second) <= kRes;
+        };
+        return within_a_bin(a.first, b.first) && within_a_bin(a.second, b.second);
+    };
+    for (std::size_t i = 0; i < called.size(); ++i) {
+        for (std::size_t j = i + 1; j < called.size(); ++j) {
+            EXPECT_FALSE(beside(called[i], called[j]))
+                << called[i].first.first << ":" << called[i].first.second << " " << called[i].second.first
+                << ":" << called[i].second.second << " beside " << called[j].first.first << ":"
+                << called[j].first.second << " " << called[j].second.first << ":" << called[j].second.second;
+        }
+    }
     RecordProperty("called", static_cast<int>(called.size()));
     RecordProperty("found", static_cast<int>(found));
     RecordProperty("extra", static_cast<int>(extra));

@@ -37,8 +37,13 @@ TEST(Pooling, MatchesTheReferenceOnPixelClouds) {
                   sorted(crestova_api::find_anchors(ys, res, min_count)));
         EXPECT_EQ(loops_golden::pixels(c["wrapped"]),
                   crestova_api::cluster_wrap(pixels, res, min_count, 15'000));
+        // Where the reference keeps two calls side by side, pooling keeps the stronger (of equal values the
+        // larger pixel).
+        std::vector<Pixel> beside;
+        if (res == 10'000 && min_count == 2) beside = {{48, 312}};
+        if (res == 25'000 && min_count == 2) beside = {{98, 257}};
         const std::vector<int> chains = loops_golden::integers(c["chains"]);
-        EXPECT_EQ(loops_golden::pixels(c["by_block"]),
+        EXPECT_EQ(loops_golden::without(loops_golden::pixels(c["by_block"]), beside),
                   crestova_api::local_clustering(pixels, res, min_count, 15'000, chains));
     }
 }
@@ -148,6 +153,35 @@ TEST(LocalClustering, NeverPoolsPixelsOfDifferentBlockPairs) {
               crestova_api::local_clustering(pixels, 10'000, 2, 15'000, chains));
     EXPECT_EQ((std::vector<Pixel>{{101, 151}}), crestova_api::local_clustering(pixels, 10'000));
     EXPECT_TRUE(crestova_api::local_clustering({}, 10'000).empty());
+}
+
+// An anchor box (rows 9-11 by columns 49-51) cuts a cloud: the box's strongest pixel (11, 50) lies on its
+// edge and the cloud's strongest, (12, 50), just outside. The box and the leftover pass keep one each, side
+// by side; pooling reports the stronger alone.
+TEST(LocalClustering, LeavesNoTwoCallsOnePixelApart) {
+    const std::vector<ValuedPixel> cloud{{{9, 50}, 1},  {{10, 49}, 2}, {{10, 50}, 3},
+                                         {{10, 51}, 2}, {{11, 50}, 8}, {{12, 50}, 10}};
+    EXPECT_EQ((std::vector<Pixel>{{11, 50}, {12, 50}}), crestova_api::cluster_wrap(cloud, 10'000, 2, 15'000));
+    EXPECT_EQ((std::vector<Pixel>{{12, 50}}), crestova_api::local_clustering(cloud, 10'000));
+}
+
+TEST(LocalClustering, KeepsTheStrongestOfCallsOnePixelApart) {
+    struct Case {
+        const char* what;
+        std::vector<ValuedPixel> survivors;
+        std::vector<Pixel> kept;
+    };
+    const Case cases[] = {
+        {"side by side", {{{10, 50}, 2}, {{10, 51}, 5}}, {{10, 51}}},
+        {"diagonal", {{{10, 50}, 5}, {{11, 51}, 2}}, {{10, 50}}},
+        {"equal values: the larger pixel", {{{10, 50}, 3}, {{11, 49}, 3}}, {{11, 49}}},
+        {"two apart", {{{10, 50}, 2}, {{10, 52}, 5}}, {{10, 50}, {10, 52}}},
+        {"a chain: the middle one goes", {{{10, 50}, 9}, {{10, 51}, 5}, {{10, 52}, 7}}, {{10, 50}, {10, 52}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.kept, crestova_api::keep_strongest_apart(c.survivors));
+    }
 }
 
 TEST(LocalClustering, RefusesPixelsOutsideTheBlockMap) {

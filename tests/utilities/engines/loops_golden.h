@@ -1,6 +1,7 @@
 #pragma once
 // The simulated reassembled map of tests/data/loops (made by make_golden.py beside it) and the reference
 // answers of NumPy, SciPy and scikit-learn for it.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +65,15 @@ inline std::vector<crestova_api::Anchor> anchors(const test_json::Value& list) {
     std::vector<crestova_api::Anchor> out;
     for (const auto& a : list.array()) out.push_back({integer(a[0]), integer(a[1]), integer(a[2])});
     return out;
+}
+
+// The reference pools by the anchor steps alone, which may leave a call one pixel beside a stronger one;
+// pooling drops those. The list without the dropped pixels.
+inline std::vector<crestova_api::Pixel> without(std::vector<crestova_api::Pixel> pixels,
+                                                const std::vector<crestova_api::Pixel>& dropped) {
+    std::erase_if(pixels,
+                  [&](crestova_api::Pixel p) { return std::ranges::find(dropped, p) != dropped.end(); });
+    return pixels;
 }
 
 inline std::vector<crestova_api::LoopEntry> entries(const test_json::Value& list) {
