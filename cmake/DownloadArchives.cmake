@@ -28,7 +28,7 @@ add_custom_command(OUTPUT ${CORVEX_DOWNLOAD_FOLDER}/gene_database.zip
 
 # Their SHA-256 digests beside them, which the installation checks every download against.
 add_custom_command(OUTPUT ${CORVEX_DOWNLOAD_FOLDER}/SHA256SUMS
-  COMMAND ${CMAKE_COMMAND} -DFOLDER=${CORVEX_DOWNLOAD_FOLDER} "-DFILES=models.zip;gene_database.zip"
+  COMMAND ${CMAKE_COMMAND} -DFOLDER=${CORVEX_DOWNLOAD_FOLDER} -DFILES=models.zip,gene_database.zip
           -P ${PROJECT_SOURCE_DIR}/cmake/write_digests.cmake
   DEPENDS ${CORVEX_DOWNLOAD_FOLDER}/models.zip ${CORVEX_DOWNLOAD_FOLDER}/gene_database.zip
           ${PROJECT_SOURCE_DIR}/cmake/write_digests.cmake
