@@ -73,8 +73,13 @@ const std::map<std::string, FreshWorkload>& fresh_workloads() {
           block("chr2:10,000,000-40,000,000", "chr2:10,000,000-40,000,000"), 2}},
         {"fresh_chr1_chr2_500kb", {"fresh_chr1_chr2_500kb", "genome_500kb.cool", block("chr1", "chr2"), 2}},
         {"fresh_chr1_500kb", {"fresh_chr1_500kb", "genome_500kb.cool", block("chr1", "chr1"), 2}},
+        // The whole-genome map in one pass beside Python's fastest route to it, one read of the whole file.
         {"fresh_whole_genome_square",
-         {"fresh_whole_genome_square", "genome_1mb_square.cool", whole_genome_one_pass, 2}},
+         {"fresh_whole_genome_square_one_read", "genome_1mb_square.cool", whole_genome_one_pass, 1.5}},
+        {"fresh_whole_genome_1mb",
+         {"fresh_whole_genome_1mb_one_read", "genome_1mb.cool", whole_genome_one_pass, 1.5}},
+        {"fresh_whole_genome_gm12878",
+         {"fresh_whole_genome_gm12878_one_read", "gm12878_2000kb.cool", whole_genome_one_pass, 1.5}},
         {"fresh_whole_genome_square_blocks",
          {"fresh_whole_genome_square", "genome_1mb_square.cool", whole_genome, 0}},
     };
@@ -202,7 +207,7 @@ int main(int argc, char** argv) {
             const bool same = same_checksum(checksum(result), ref.checksum);
             const double speed_up = ref.seconds / seconds;
             all_met = all_met && same && speed_up >= w.goal;
-            std::printf("%-36s %12.4f %12.4f %8.1fx %5.0fx  %s\n", key.c_str(), ref.seconds, seconds,
+            std::printf("%-36s %12.4f %12.4f %8.1fx %5.1fx  %s\n", key.c_str(), ref.seconds, seconds,
                         speed_up, w.goal, same ? "yes" : "NO");
             if (balance.empty()) {
                 raw_seconds = seconds;
@@ -223,7 +228,7 @@ int main(int argc, char** argv) {
             const bool same = same_checksum(sums, ref.checksum);
             const double speed_up = ref.seconds / seconds;
             all_met = all_met && same && speed_up >= w.goal;
-            std::printf("%-36s %12.4f %12.4f %8.1fx %5.0fx  %s\n", key.c_str(), ref.seconds, seconds,
+            std::printf("%-36s %12.4f %12.4f %8.1fx %5.1fx  %s\n", key.c_str(), ref.seconds, seconds,
                         speed_up, w.goal, same ? "yes" : "NO");
         }
     }

@@ -9,6 +9,7 @@ Makes its data in DATA_DIR (a build folder, never committed) on first use:
   genome_500kb.cool hg19 at 500 kb, dense within chromosomes, 10 % of the pixels between them
   genome_1mb_square.cool  hg19 at 1 Mb stored square (both triangles), dense within chromosomes, 25 % of
                     the pixels between them
+  gm12878_2000kb.cool     the real GM12878 map of tests/data/cooler at 2 Mb, balanced here ("weight")
 Workloads, each best of five runs in one process:
   whole genome  the map builder's assembly: every chromosome block (i, i), then (i, j) and (j, i) for j > i,
                 raw and balanced
@@ -19,10 +20,13 @@ processes; the time is taken inside the process, from opening the file to holdin
   chr1 x chr2 500 kb  499 x 487
   chr1 500 kb         499 x 499
   whole genome square the whole-genome assembly above on genome_1mb_square.cool
+  whole genome, one read  matrix()[:] of the whole file (the fastest Python route to the whole-genome map) on
+                      genome_1mb_square.cool, genome_1mb.cool and gm12878_2000kb.cool
 Usage: cooler_reference.py DATA_DIR
 """
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -93,6 +97,10 @@ def intra(path, balance):
     return cooler.Cooler(path).matrix(balance=balance).fetch("chr1")
 
 
+def one_read(path, balance):
+    return cooler.Cooler(path).matrix(balance=balance)[:]
+
+
 def block(region1, region2):
     return lambda path, balance: cooler.Cooler(path).matrix(balance=balance).fetch(region1, region2)
 
@@ -103,7 +111,12 @@ FRESH = {
     "fresh_chr1_chr2_500kb": ("genome_500kb.cool", block("chr1", "chr2")),
     "fresh_chr1_500kb": ("genome_500kb.cool", block("chr1", "chr1")),
     "fresh_whole_genome_square": ("genome_1mb_square.cool", whole_genome),
+    "fresh_whole_genome_square_one_read": ("genome_1mb_square.cool", one_read),
+    "fresh_whole_genome_1mb_one_read": ("genome_1mb.cool", one_read),
+    "fresh_whole_genome_gm12878_one_read": ("gm12878_2000kb.cool", one_read),
 }
+GM12878 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "cooler",
+                       "gm12878.2000kb.cool")
 
 
 def once(data, key, balance):
@@ -148,6 +161,10 @@ def main():
     if not os.path.exists(os.path.join(data, "genome_1mb_square.cool")):
         make_dense(os.path.join(data, "genome_1mb_square.cool"), HG19, 1_000_000, 4, inter_density=0.25,
                    symmetric=False)
+    if not os.path.exists(os.path.join(data, "gm12878_2000kb.cool")):
+        shutil.copyfile(GM12878, os.path.join(data, "gm12878_2000kb.cool.tmp"))
+        cooler.balance_cooler(cooler.Cooler(os.path.join(data, "gm12878_2000kb.cool.tmp")), store=True)
+        os.rename(os.path.join(data, "gm12878_2000kb.cool.tmp"), os.path.join(data, "gm12878_2000kb.cool"))
     report = {}
     # Best of five runs, as cooler_bench takes its own times.
     for name, fn, path in [("whole_genome", whole_genome, genome), ("chr1_100kb", intra, chr1)]:

@@ -1,6 +1,6 @@
 # The two archives the first run installs, packed from the repository into CORVEX_DOWNLOAD_FOLDER,
 # the application's default download folder: models.zip from models/, gene_database.zip from the
-# annotation sources in data/ through tools/build_gene_database.sh.
+# annotation sources in data/ through tools/build_gene_database.sh, and SHA256SUMS with their digests.
 set(pack_folder ${PROJECT_SOURCE_DIR}/cmake/pack_folder.cmake)
 
 # Any file added to or removed from models/ repacks the archive: the list is re-globbed at every build
@@ -26,5 +26,14 @@ add_custom_command(OUTPUT ${CORVEX_DOWNLOAD_FOLDER}/gene_database.zip
   DEPENDS annotation_import ${annotation_sources} ${PROJECT_SOURCE_DIR}/tools/build_gene_database.sh ${pack_folder}
   COMMENT "Building and packing gene_database.zip")
 
+# Their SHA-256 digests beside them, which the installation checks every download against.
+add_custom_command(OUTPUT ${CORVEX_DOWNLOAD_FOLDER}/SHA256SUMS
+  COMMAND ${CMAKE_COMMAND} -DFOLDER=${CORVEX_DOWNLOAD_FOLDER} -DFILES=models.zip,gene_database.zip
+          -P ${PROJECT_SOURCE_DIR}/cmake/write_digests.cmake
+  DEPENDS ${CORVEX_DOWNLOAD_FOLDER}/models.zip ${CORVEX_DOWNLOAD_FOLDER}/gene_database.zip
+          ${PROJECT_SOURCE_DIR}/cmake/write_digests.cmake
+  COMMENT "Writing SHA256SUMS of the archives")
+
 add_custom_target(download_archives ALL
-  DEPENDS ${CORVEX_DOWNLOAD_FOLDER}/models.zip ${CORVEX_DOWNLOAD_FOLDER}/gene_database.zip)
+  DEPENDS ${CORVEX_DOWNLOAD_FOLDER}/models.zip ${CORVEX_DOWNLOAD_FOLDER}/gene_database.zip
+          ${CORVEX_DOWNLOAD_FOLDER}/SHA256SUMS)

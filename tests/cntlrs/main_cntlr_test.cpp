@@ -18,6 +18,7 @@
 #include "models/main_model.h"
 #include "models/svd_model.h"
 #include "models/svr_model.h"
+#include "support/digest_list.h"
 #include "support/file_tree.h"
 #include "support/loopback_http_server.h"
 #include "support/scripted_modals.h"
@@ -123,6 +124,7 @@ class FirstRunTest : public ShellTest {
         ZipWriter(source.filePath("gene_database.zip"))
             .file("gene_database/ensembl_97_human.sqlite", "genes")
             .close();
+        write_digest_list(source.path());
     }
     QString installed() const { return home.filePath("Corvex Explorer"); }
     QByteArray archive(const QString& name) const { return read_all(source.filePath(name)); }
@@ -144,6 +146,7 @@ class FirstRunTest : public ShellTest {
 
 TEST_F(FirstRunTest, InstallsFromAServerIntoAnEmptyHome) {
     LoopbackHttpServer server(LoopbackHttpServer::Resources{
+        {"/corvex/explorer/SHA256SUMS", {archive("SHA256SUMS")}},
         {"/corvex/explorer/models.zip", {archive("models.zip")}},
         {"/corvex/explorer/gene_database.zip", {archive("gene_database.zip")}}});
     use_source(server.url("/corvex/explorer"));
@@ -174,6 +177,24 @@ TEST_F(FirstRunTest, OnlyTheGeneDatabaseMissingReinstallsBoth) {
     EXPECT_EQ(modals.messages[0].title, "Done!");
 }
 
+// A refused archive leaves the gene database missing, so the next start fetches again and installs.
+TEST_F(FirstRunTest, TheStartAfterARefusedArchiveInstalls) {
+    const QByteArray packed = archive("models.zip");
+    write_all(source.filePath("models.zip"),
+              QByteArray(packed).replace("models/corvex/low", "models/corvex/lol"));
+    install();
+    ASSERT_EQ(modals.messages.size(), 1u);
+    EXPECT_EQ(modals.messages[0].title, "Warning!");
+    EXPECT_TRUE(tree(installed()).isEmpty());
+
+    write_all(source.filePath("models.zip"), packed);
+    modals.messages.clear();
+    install();
+    EXPECT_EQ(tree(installed()), installed_tree);
+    ASSERT_EQ(modals.messages.size(), 1u);
+    EXPECT_EQ(modals.messages[0].title, "Done!");
+}
+
 struct FailedRun {
     const char* label;
     // Prepares the source and returns its address.
@@ -187,10 +208,16 @@ class FailedFirstRunTest : public FirstRunTest, public ::testing::WithParamInter
 // of the download or the archives is left, and the gene database is still missing, so the next start
 // tries again.
 TEST_P(FailedFirstRunTest, ReportsAndLeavesTheHomeAsItWas) {
+    const QByteArray tampered = archive("models.zip").replace("models/corvex/low", "models/corvex/lol");
     LoopbackHttpServer server(
-        LoopbackHttpServer::Resources{{"/only-models/models.zip", {archive("models.zip")}},
+        LoopbackHttpServer::Resources{{"/only-models/SHA256SUMS", {archive("SHA256SUMS")}},
+                                      {"/only-models/models.zip", {archive("models.zip")}},
+                                      {"/dropped/SHA256SUMS", {archive("SHA256SUMS")}},
                                       {"/dropped/models.zip", {archive("models.zip")}},
-                                      {"/dropped/gene_database.zip", {archive("gene_database.zip"), true}}});
+                                      {"/dropped/gene_database.zip", {archive("gene_database.zip"), true}},
+                                      {"/tampered/SHA256SUMS", {archive("SHA256SUMS")}},
+                                      {"/tampered/models.zip", {tampered}},
+                                      {"/tampered/gene_database.zip", {archive("gene_database.zip")}}});
     QDir(home.path()).mkpath("Corvex Explorer/models/old");
     write_all(installed() + "/sv_list.txt", "calls");
     use_source(GetParam().source(source.path(), server));
@@ -198,6 +225,7 @@ TEST_P(FailedFirstRunTest, ReportsAndLeavesTheHomeAsItWas) {
 
     EXPECT_EQ(tree(installed()), (QStringList{"models", "models/old", "sv_list.txt"}));
     EXPECT_EQ(tree(home.path()).filter("evil"), QStringList());
+    EXPECT_EQ(tree(home.path()).filter(".part"), QStringList());
     ASSERT_EQ(modals.messages.size(), 1u);
     EXPECT_EQ(modals.messages[0].title, "Warning!");
     EXPECT_EQ(modals.messages[0].icon, QMessageBox::Warning);
@@ -219,13 +247,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const QString& folder, const LoopbackHttpServer&) {
                       return QUrl::fromLocalFile(folder + "/nowhere");
                   },
-                  "models.zip"},
+                  "nowhere/SHA256SUMS"},
         FailedRun{"ZipSlip",
                   [](const QString& folder, const LoopbackHttpServer&) {
                       ZipWriter(folder + "/gene_database.zip")
                           .file("gene_database/ensembl_97_human.sqlite", "genes")
                           .file("gene_database/../../../evil.txt", "escaped")
                           .close();
+                      write_digest_list(folder);
                       return QUrl::fromLocalFile(folder);
                   },
                   "outside its folder"},
@@ -233,9 +262,33 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const QString& folder, const LoopbackHttpServer&) {
                       const QString path = folder + "/models.zip";
                       write_all(path, read_all(path).left(1000));
+                      write_digest_list(folder);
                       return QUrl::fromLocalFile(folder);
                   },
-                  "models.zip cannot be read"}),
+                  "models.zip cannot be read"},
+        // The digests listed are those of the archives the build packed; one of them was altered since.
+        FailedRun{"TamperedInAFolder",
+                  [](const QString& folder, const LoopbackHttpServer&) {
+                      const QString path = folder + "/gene_database.zip";
+                      write_all(path, read_all(path).replace("ensembl_97", "ensembl_98"));
+                      return QUrl::fromLocalFile(folder);
+                  },
+                  "The archive gene_database.zip does not match the SHA-256 digest that SHA256SUMS lists"},
+        FailedRun{"TamperedOnAServer",
+                  [](const QString&, const LoopbackHttpServer& server) { return server.url("/tampered"); },
+                  "The archive models.zip does not match the SHA-256 digest that SHA256SUMS lists"},
+        FailedRun{"DigestListMissing",
+                  [](const QString& folder, const LoopbackHttpServer&) {
+                      QFile::remove(folder + "/SHA256SUMS");
+                      return QUrl::fromLocalFile(folder);
+                  },
+                  "SHA256SUMS"},
+        FailedRun{"DigestMissingFromTheList",
+                  [](const QString& folder, const LoopbackHttpServer&) {
+                      write_all(folder + "/SHA256SUMS", digest_list(folder, {"models.zip"}));
+                      return QUrl::fromLocalFile(folder);
+                  },
+                  "SHA256SUMS lists no SHA-256 digest for gene_database.zip."}),
     [](const ::testing::TestParamInfo<FailedRun>& info) { return std::string(info.param.label); });
 
 TEST_F(ShellTest, EntranceWindowIsAFixedSquareThirdOfTheScreen) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QNetworkAccessManager>
 
+#include "platform/install/archive_digests.h"
 #include "platform/install/download_source.h"
 #include "platform/install/file_download.h"
 #include "platform/install/install_error.h"
@@ -31,6 +32,8 @@ void DownloadThread::run() {
 void DownloadThread::download_all() {
     QNetworkAccessManager network;
     const Cancelled cancelled = [this] { return isInterruptionRequested(); };
+    const std::map<QString, QByteArray> digests =
+        parse_digest_list(download_small_file(network, archive_url(folder_, digest_list_name), cancelled));
     std::vector<QUrl> urls;
     qint64 total = 0;
     for (const Archive& archive : archives_) {
@@ -41,7 +44,8 @@ void DownloadThread::download_all() {
     emit total_known(total);
     const QDir home(home_);
     for (std::size_t i = 0; i < archives_.size(); ++i) {
-        download_file(network, urls[i], home.filePath(archives_[i].file_name), cancelled);
+        download_file(network, urls[i], home.filePath(archives_[i].file_name),
+                      listed_digest(digests, archives_[i].file_name), cancelled);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The download worker of the first-run installation: fetches every archive from the download folder
-// into the home folder, one after the other, and reports once through `trigger`: the success text, or
-// the reason it failed (then no archive, complete or partial, is left behind).
+// The download worker of the first-run installation: fetches the digest list and then every archive from
+// the download folder into the home folder, one after the other, keeping an archive only when its SHA-256
+// digest is the one listed, and reports once through `trigger`: the success text, or the reason it failed
+// (then no archive, complete or partial, is left behind).
 #include <QString>
 #include <QThread>
 #include <QUrl>

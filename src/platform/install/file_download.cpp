@@ -1,5 +1,6 @@
 #include "platform/install/file_download.h"
 
+#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/install/archive_digests.h"
 #include "platform/install/archives.h"
 #include "platform/install/install_error.h"
 
@@ -17,6 +19,7 @@ namespace {
 // A server that sends nothing for this long counts as gone.
 constexpr int kStallTimeoutMs = 30000;
 constexpr int kCancelPollMs = 100;
+constexpr qint64 kSmallFileBytes = qint64{1} << 20;
 
 QNetworkRequest make_request(const QUrl& url) {
     QNetworkRequest request(url);
@@ -60,7 +63,7 @@ qint64 remote_size(QNetworkAccessManager& network, const QUrl& url, const Cancel
 }
 
 void download_file(QNetworkAccessManager& network, const QUrl& url, const QString& destination,
-                   const Cancelled& cancelled) {
+                   const QByteArray& sha256, const Cancelled& cancelled) {
     QFile part(QFileInfo(destination).dir().filePath(partial_name(QFileInfo(destination).fileName())));
     if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         throw InstallError(
@@ -75,9 +78,11 @@ void download_file(QNetworkAccessManager& network, const QUrl& url, const QStrin
     } guard{part};
 
     const std::unique_ptr<QNetworkReply> reply(network.get(make_request(url)));
+    QCryptographicHash digest(QCryptographicHash::Sha256);
     bool write_failed = false;
     const auto write_available = [&] {
         const QByteArray chunk = reply->readAll();
+        digest.addData(chunk);
         if (!write_failed && part.write(chunk) != chunk.size()) {
             write_failed = true;
             reply->abort();
@@ -96,11 +101,32 @@ void download_file(QNetworkAccessManager& network, const QUrl& url, const QStrin
     if (expected >= 0 && part.size() != expected) {
         throw failure(url, QString("the transfer ended after %1 of %2 bytes").arg(part.size()).arg(expected));
     }
+    if (digest.result().toHex() != sha256.toLower()) {
+        throw InstallError(
+            QString("The archive %1 does not match the SHA-256 digest that %2 lists for it, so "
+                    "it was not kept.")
+                .arg(QFileInfo(destination).fileName(), digest_list_name)
+                .toStdString());
+    }
     QFile::remove(destination);
     if (!part.rename(destination)) {
         throw InstallError(QString("Cannot move %1 into place.").arg(destination).toStdString());
     }
     guard.keep = true;
+}
+
+QByteArray download_small_file(QNetworkAccessManager& network, const QUrl& url, const Cancelled& cancelled) {
+    const std::unique_ptr<QNetworkReply> reply(network.get(make_request(url)));
+    QByteArray content;
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] {
+        content += reply->readAll();
+        if (content.size() > kSmallFileBytes) reply->abort();
+    });
+    wait_for(*reply, cancelled);
+    content += reply->readAll();
+    if (content.size() > kSmallFileBytes) throw failure(url, "it is larger than a megabyte");
+    check_reply(*reply, url, cancelled);
+    return content;
 }
 
 }  // namespace install
