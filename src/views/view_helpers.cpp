@@ -1,16 +1,20 @@
 #include "views/view_helpers.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 
 #include "views/styles.h"
+
 
 void fill_combo(QComboBox* box, const std::optional<std::vector<std::string>>& names) {
     box->clear();
@@ -62,6 +66,19 @@ QLineEdit* make_line_edit(int point_size, const char* style, QWidget* parent) {
     return edit;
 }
 
+void fit_text_width(QLineEdit* edit, const QString& text) {
+    edit->ensurePolished();
+    // The clear button takes its room only while there is text, so measure with the text in.
+    const QString kept = edit->text();
+    edit->setText(text);
+    const QFontMetrics metrics(edit->font());
+    // The size hint holds room for 17 'x' plus the frame, padding and side buttons; swap the text in.
+    const int needed = edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x')) +
+                       metrics.horizontalAdvance(text) + 1;
+    edit->setText(kept);
+    edit->setMinimumWidth(std::max(edit->minimumWidth(), needed));
+}
+
 QDoubleSpinBox* make_decimal_box(double value, QWidget* parent) {
     auto* box = new QDoubleSpinBox(parent);
     box->setDecimals(2);
@@ -93,4 +110,11 @@ QDialog* make_dialog(const QString& title, int width, int height, QWidget* paren
     dialog->setWindowTitle(title);
     dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
     return dialog;
+}
+
+void fit_dialog(QDialog* dialog) {
+    const QSize wanted = dialog->minimumSize();
+    dialog->setMinimumSize(0, 0);
+    dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    dialog->setFixedSize(wanted.expandedTo(dialog->layout()->sizeHint()));
 }

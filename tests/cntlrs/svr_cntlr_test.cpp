@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 
 #include "cntlrs/reconstruction_fixture.h"
 #include "platform/plot/figure.h"
@@ -173,6 +174,17 @@ TEST_F(ReconstructionJourney, TypeAnSvReconstructItAndChangeTheDisplay) {
 // contacts between chromosomes).
 // A file opened over another is drawn from itself: nothing fetched from the first is shown under its name, and
 // an SV on chromosomes the new file lacks gives way to the new file's whole genome.
+// The reference map is scrolled past its white margin, but never past its left-axis labels or its top.
+TEST_F(ReconstructionJourney, ReferenceMapKeepsItsAxisLabelsInView) {
+    view.show();
+    open(kTranslocation);
+    type_sv("chr1", "1000000", "+", "chr2", "1200000", "-", "500000");
+    ASSERT_TRUE(no_messages());
+    const QRectF drawn = figure(1)->figure().tightBounds();
+    EXPECT_GE(drawn.left(), view.fig1_canvas->horizontalScrollBar()->value());
+    EXPECT_GE(drawn.top(), view.fig1_canvas->verticalScrollBar()->value());
+}
+
 TEST_F(ReconstructionJourney, ANewFileIsDrawnFromItself) {
     const std::string loops = CORVEX_TEST_DATA_DIR "/reconstruction_cntlr/loops.cool";  // chr5, chr12 of 6 Mb
     open(kTranslocation);
