@@ -211,7 +211,8 @@ namespace {
 
 constexpr double kDrawnMargin = 4;  // pixels kept free around the drawn content
 
-// The scroll position nearest to `preferred` that shows all of [lo, hi] in `view` pixels, or at least its start.
+// The scroll position nearest to `preferred` that shows all of [lo, hi] in `view` pixels, or at least its
+// start.
 int keep_in_view(int preferred, double lo, double hi, int view) {
     const int fit_end = static_cast<int>(std::ceil(hi + kDrawnMargin)) - view;
     const int start = static_cast<int>(std::floor(lo - kDrawnMargin));

@@ -1,6 +1,5 @@
 #include "views/view_helpers.h"
 
-#include <algorithm>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -12,9 +11,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <algorithm>
 
 #include "views/styles.h"
-
 
 void fill_combo(QComboBox* box, const std::optional<std::vector<std::string>>& names) {
     box->clear();

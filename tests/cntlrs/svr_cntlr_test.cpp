@@ -170,10 +170,6 @@ TEST_F(ReconstructionJourney, TypeAnSvReconstructItAndChangeTheDisplay) {
     EXPECT_TRUE(no_messages());
 }
 
-// Journey 1 on the real GM12878 map (hg19, 100 kb to 1 Mb): a deletion typed on chr1 (the fixture keeps few
-// contacts between chromosomes).
-// A file opened over another is drawn from itself: nothing fetched from the first is shown under its name, and
-// an SV on chromosomes the new file lacks gives way to the new file's whole genome.
 // The reference map is scrolled past its white margin, but never past its left-axis labels or its top.
 TEST_F(ReconstructionJourney, ReferenceMapKeepsItsAxisLabelsInView) {
     view.show();
@@ -185,6 +181,10 @@ TEST_F(ReconstructionJourney, ReferenceMapKeepsItsAxisLabelsInView) {
     EXPECT_GE(drawn.top(), view.fig1_canvas->verticalScrollBar()->value());
 }
 
+// Journey 1 on the real GM12878 map (hg19, 100 kb to 1 Mb): a deletion typed on chr1 (the fixture keeps few
+// contacts between chromosomes).
+// A file opened over another is drawn from itself: nothing fetched from the first is shown under its name, and
+// an SV on chromosomes the new file lacks gives way to the new file's whole genome.
 TEST_F(ReconstructionJourney, ANewFileIsDrawnFromItself) {
     const std::string loops = CORVEX_TEST_DATA_DIR "/reconstruction_cntlr/loops.cool";  // chr5, chr12 of 6 Mb
     open(kTranslocation);

@@ -14,7 +14,8 @@
 namespace {
 
 // A line edit scrolls text that does not fit; text that fits keeps its place however the cursor moves.
-// So the cursor travels the text's whole width from its first to its last character only when all of it shows.
+// So the cursor travels the text's whole width from its first to its last character only when all of it
+// shows.
 ::testing::AssertionResult shows_whole(QLineEdit* edit, const QString& text) {
     edit->setEnabled(true);
     edit->setText(text);
@@ -26,8 +27,8 @@ namespace {
     const int travelled = cursor_x(static_cast<int>(text.size())) - cursor_x(0);
     const int width = QFontMetrics(edit->font()).horizontalAdvance(text);
     if (travelled >= width - 1) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << edit->objectName().toStdString() << " shows " << travelled << " of "
-                                         << width << " px of \"" << text.toStdString() << "\"";
+    return ::testing::AssertionFailure() << edit->objectName().toStdString() << " shows " << travelled
+                                         << " of " << width << " px of \"" << text.toStdString() << "\"";
 }
 
 ::testing::AssertionResult captions_whole(const QWidget* window) {
@@ -55,7 +56,8 @@ TEST(WholeText, PositionFieldsOfBothWindowsShowNineDigits) {
     for (QLineEdit* field : {discovery.loci11, discovery.loci12, discovery.loci21, discovery.loci22})
         EXPECT_TRUE(shows_whole(field, position));
     show_smallest(discovery.sv_window);
-    for (QLineEdit* field : {discovery.sv_loci11, discovery.sv_loci12, discovery.sv_loci21, discovery.sv_loci22})
+    for (QLineEdit* field :
+         {discovery.sv_loci11, discovery.sv_loci12, discovery.sv_loci21, discovery.sv_loci22})
         EXPECT_TRUE(shows_whole(field, position));
 
     SvrView reconstruction;
