@@ -297,11 +297,14 @@ TEST_F(Journey, ZoomMoveWheelAndDoubleClick) {
     EXPECT_TRUE(take_messages().isEmpty());
 }
 
-// In a window wide enough for the whole figure, the whole genome shows its colour bar with its numbers.
+// In a window just wide enough for the whole figure, the whole genome shows its colour bar with its numbers.
 TEST_F(Journey, WholeGenomeShowsTheNumbersOfItsColourBar) {
-    view.resize(1400, 950);
+    view.resize(1300, 900);
     view.show();
-    open_hg19(kMcool);
+    view.hg19_action->trigger();
+    modals.paths = {QString::fromStdString(k2Mb)};  // the real 2 Mb map, by the menu
+    view.imp_cl_action->trigger();
+    take_messages();
     const auto& axes = figure_widget()->figure().axes();
     ASSERT_EQ(axes.size(), 2u);  // the map and its colour bar
     const QRectF bar = axes[1]->drawnBounds(axes[1]->transform());
