@@ -30,6 +30,8 @@
 #include "cntlrs/region_input.h"
 #include "models/abs_model.h"
 #include "platform/cooler/cooler.h"
+#include "platform/plot/figure.h"
+#include "platform/plot/figure_canvas.h"
 #include "platform/widgets/range_slider.h"
 #include "utilities/library/canvas_files.h"
 #include "utilities/library/genome.h"
@@ -224,9 +226,30 @@ std::pair<int, int> AbsCntlr::_percents() const {
     return {percent(_col_perc[0]), percent(_col_perc[1])};
 }
 
+namespace {
+
+constexpr double kDrawnMargin = 4;  // pixels kept free around the drawn content
+
+// The scroll position nearest to `preferred` that shows all of [lo, hi] in `view` pixels, or at least its
+// start.
+int keep_in_view(int preferred, double lo, double hi, int view) {
+    const int fit_end = static_cast<int>(std::ceil(hi + kDrawnMargin)) - view;
+    const int start = static_cast<int>(std::floor(lo - kDrawnMargin));
+    return std::max(std::min(std::max(preferred, fit_end), start), 0);
+}
+
+}  // namespace
+
 void AbsCntlr::_show_in_area(QScrollArea* area, QWidget* figure, int horizontal, int vertical) {
     if (QWidget* previous = area->takeWidget()) previous->deleteLater();
     area->setWidget(figure);
+    // The preferred scroll hides the white margins; it must not hide tick labels or the colour bar's numbers.
+    if (const auto* canvas = qobject_cast<const plot::FigureCanvas*>(figure)) {
+        const QRectF drawn = canvas->figure().tightBounds();
+        const QSize view = area->viewport()->size();
+        horizontal = keep_in_view(horizontal, drawn.left(), drawn.right(), view.width());
+        vertical = keep_in_view(vertical, drawn.top(), drawn.bottom(), view.height());
+    }
     area->horizontalScrollBar()->setValue(horizontal);
     area->verticalScrollBar()->setValue(vertical);
 }

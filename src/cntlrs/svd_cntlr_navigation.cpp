@@ -97,14 +97,13 @@ void SvdCntlr::shift(bool rows, int direction) {
     const std::int64_t length = rows ? len1() : len2();
     const auto loci = get_loci(len1(), len2());
     const std::int64_t start = rows ? loci[0] : loci[2], end = rows ? loci[1] : loci[3];
-    const auto d = static_cast<std::int64_t>(static_cast<double>(end - start) * _get_times(1));
-    const auto clamp = [&](std::int64_t bound) { return std::clamp<std::int64_t>(bound + direction * d, 0, length); };
-    const std::int64_t new_start = clamp(start), new_end = clamp(end);
-    // Rows shrink against the chromosome's ends; columns refuse a step that would reach them.
-    const bool applied = rows ? (direction < 0 ? new_end > 0 : new_start < length)
-                              : (direction < 0 ? new_start > 0 : new_end < length);
-    if (!applied) return;
-    write_bounds(rows ? v->loci11 : v->loci21, rows ? v->loci12 : v->loci22, new_start, new_end);
+    const auto step = static_cast<std::int64_t>(static_cast<double>(end - start) * _get_times(1));
+    // Near a chromosome's end the window moves as far as it can and keeps its width.
+    const std::int64_t room = direction < 0 ? start : length - end;
+    const std::int64_t d = std::clamp<std::int64_t>(step, 0, std::max<std::int64_t>(room, 0));
+    if (d == 0) return;
+    write_bounds(rows ? v->loci11 : v->loci21, rows ? v->loci12 : v->loci22, start + direction * d,
+                 end + direction * d);
     _res_clicked = false;
     _plot();
 }

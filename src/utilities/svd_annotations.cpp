@@ -31,7 +31,7 @@ void SvdCanvas::_plot_track(SvdModel& model, int bins, plot::Axes& ax) {
     if (!(region.start < region.end)) return;
     const double H = _height;
     const double W = _len1;
-    const double e = library::get_error(model.get_res());
+    const double e = _x_offset(model);
     _growth = _tri_mode ? H / 12 : H / 24;
     for (const Track& track : model.get_track_list()) {
         const double target = H * 0.01 * track.get_track_height();
@@ -60,7 +60,7 @@ void SvdCanvas::_plot_gene(SvdModel& model, plot::Axes& ax) {
     const double H = _height;
     const double W = _len1;
     const double g = H / 24;
-    const double e = library::get_error(model.get_res());
+    const double e = _x_offset(model);
     const XRegion region = _x_region(model);
     const double y0 = _tri_mode ? -(_growth + H / 12) : H + _growth + H / 24;
     const auto gene_db = model.get_gene_database();

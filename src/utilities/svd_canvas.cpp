@@ -130,16 +130,16 @@ SvdCanvas::Labels SvdCanvas::_get_label(const SvdModel& model) const {
     const double e = library::get_error(model.get_res());
     const std::string& genome = model.get_genome();
     Labels labels;
+    if (_tri_mode) {
+        const XRegion region = _x_region(model);
+        labels.x_ticks = {_figure_x(model, region.start), _figure_x(model, region.end)};
+        labels.x_label = {bound_label(genome, model.get_chr1(), model.get_loci1(), false),
+                          bound_label(genome, model.get_chr1(), model.get_loci2(), true)};
+        return labels;
+    }
     labels.y_ticks = {-e, _height - e};
     labels.y_label = {bound_label(genome, model.get_chr1(), model.get_loci1(), false),
                       bound_label(genome, model.get_chr1(), model.get_loci2(), true)};
-    if (_tri_mode) {
-        labels.x_ticks = std::move(labels.y_ticks);
-        labels.x_label = std::move(labels.y_label);
-        labels.y_ticks.clear();
-        labels.y_label.clear();
-        return labels;
-    }
     labels.x_ticks = {-e, _len1 - e};
     labels.x_label = {bound_label(genome, model.get_chr2(), model.get_loci3(), false),
                       bound_label(genome, model.get_chr2(), model.get_loci4(), true)};
@@ -157,7 +157,12 @@ SvdCanvas::XRegion SvdCanvas::_x_region(const SvdModel& model) const {
 }
 
 double SvdCanvas::_figure_x(const SvdModel& model, double position) const {
+    return (position - _x_region(model).start) / 1000000.0 * library::get_times(model.get_res()) -
+           _x_offset(model);
+}
+
+double SvdCanvas::_x_offset(const SvdModel& model) const {
     const std::int64_t res = model.get_res();
-    return (position - _x_region(model).start) / 1000000.0 * library::get_times(res) -
-           library::get_error(res);
+    if (!_tri_mode) return library::get_error(res);
+    return -std::fmod(_x_region(model).start, static_cast<double>(res)) / static_cast<double>(res);
 }

@@ -58,6 +58,10 @@ class SvdCanvas : public AbsCanvas {
     XRegion _x_region(const SvdModel& model) const;
     // Figure x of a base-pair position of the x region.
     double _figure_x(const SvdModel& model, double position) const;
+    // What _figure_x subtracts after dividing by the bin size: the resolution's drawing offset in the square
+    // view; in the triangle view, where bin k spans k to k + 1, minus the part of the first bin before the
+    // start.
+    double _x_offset(const SvdModel& model) const;
 
     void _plot_track(SvdModel& model, int bins, plot::Axes& ax);
     void _plot_gene(SvdModel& model, plot::Axes& ax);

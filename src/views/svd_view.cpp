@@ -105,6 +105,7 @@ void SvdView::_set_query_bar() {
         tilde->setMinimumWidth(20);
         for (QLineEdit* edit : {left, right}) {
             edit->setMinimumSize(65, 30);
+            fit_text_width(edit, WIDEST_POSITION);
             edit->setEnabled(false);
         }
         group_layout->addWidget(left);
@@ -259,6 +260,7 @@ void SvdView::_set_sv_window() {
     auto field = [group](const char* name) {
         auto* edit = named(make_line_edit(14, styles::WHITE_BORDERED_LINE_EDIT, group), name);
         edit->setMinimumSize(80, 30);
+        fit_text_width(edit, WIDEST_POSITION);
         return edit;
     };
     sv_chr1 = chrom_box("sv_chr1");

@@ -88,6 +88,7 @@ void SvrView::_set_query_bar() {
     auto position_edit = [](const char* name, QWidget* parent) {
         auto* edit = named(make_line_edit(14, styles::WHITE_BORDERED_LINE_EDIT, parent), name);
         edit->setMinimumSize(100, 25);
+        fit_text_width(edit, WIDEST_POSITION);
         return edit;
     };
     auto breakpoint_group = [&](const QString& title, const char* box_name, QComboBox*& box,
@@ -260,7 +261,6 @@ void SvrView::_set_cl_window() {
         auto* edit = named(make_line_edit(14, styles::PADDED_WHITE_BORDERED_LINE_EDIT, group), name);
         edit->setMinimumSize(80, 30);
         edit->setText(text);
-        edit->setCursorPosition(0);  // show the start when the text is wider than the field
         return edit;
     };
     auto cutoff = [group](const char* name, double value) {
@@ -274,6 +274,8 @@ void SvrView::_set_cl_window() {
     cl_pooling = named(new QCheckBox(group), "cl_pooling");
     cl_pooling->setChecked(true);
     cl_output_name = field("cl_output_name", library::DEFAULT_CL_LIST_NAME);
+    fit_text_width(cl_max_dist, cl_max_dist->text());
+    fit_text_width(cl_output_name, cl_output_name->text());
 
     const std::pair<const char*, QWidget*> rows[] = {{"Max distance", cl_max_dist},
                                                      {"Fold Enrichment Cutoff", cl_fc_cutoff},
@@ -295,6 +297,7 @@ void SvrView::_set_cl_window() {
     layout->addWidget(group, 0, 1, 2, 2);
     layout->addWidget(cl_cncl_button, 1, 1);
     layout->addWidget(cl_sub_button, 1, 2);
+    fit_dialog(cl_window);
 }
 
 void SvrView::clear_canvas() {

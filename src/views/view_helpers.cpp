@@ -3,12 +3,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <algorithm>
 
 #include "views/focus_return.h"
 #include "views/styles.h"
@@ -72,6 +75,19 @@ QLineEdit* make_line_edit(int point_size, const char* style, QWidget* parent) {
     return edit;
 }
 
+void fit_text_width(QLineEdit* edit, const QString& text) {
+    edit->ensurePolished();
+    // The clear button takes its room only while there is text, so measure with the text in.
+    const QString kept = edit->text();
+    edit->setText(text);
+    const QFontMetrics metrics(edit->font());
+    // The size hint holds room for 17 'x' plus the frame, padding and side buttons; swap the text in.
+    const int needed = edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x')) +
+                       metrics.horizontalAdvance(text) + 1;
+    edit->setText(kept);
+    edit->setMinimumWidth(std::max(edit->minimumWidth(), needed));
+}
+
 QDoubleSpinBox* make_decimal_box(double value, QWidget* parent) {
     auto* box = new QDoubleSpinBox(parent);
     box->setDecimals(2);
@@ -104,4 +120,11 @@ QDialog* make_dialog(const QString& title, int width, int height, QWidget* paren
     dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
     return_focus_on_close(dialog);
     return dialog;
+}
+
+void fit_dialog(QDialog* dialog) {
+    const QSize wanted = dialog->minimumSize();
+    dialog->setMinimumSize(0, 0);
+    dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    dialog->setFixedSize(wanted.expandedTo(dialog->layout()->sizeHint()));
 }

@@ -45,6 +45,12 @@ QComboBox* make_gene_entry(const QString& style, QWidget* parent);
 // A line edit with centred text, a clear button and the given point size.
 QLineEdit* make_line_edit(int point_size, const char* style, QWidget* parent);
 
+// The widest base-pair position a field must show whole: the longest chromosome has nine digits.
+inline const QString WIDEST_POSITION = QStringLiteral("999999999");
+
+// Raises the line edit's minimum width so that `text` shows whole beside its clear button.
+void fit_text_width(QLineEdit* edit, const QString& text);
+
 // A decimal spin box with two decimals and a step of 0.01, keeping Qt's default range 0 to 99.99.
 QDoubleSpinBox* make_decimal_box(double value, QWidget* parent);
 
@@ -56,3 +62,6 @@ QScrollArea* make_figure_area(int min_width, int min_height, QWidget* parent);
 
 // A side window of fixed size that stays on top of the others and hands the keyboard back when it closes.
 QDialog* make_dialog(const QString& title, int width, int height, QWidget* parent);
+
+// Fixes a side window at its given size, or wider or taller where its contents need more room.
+void fit_dialog(QDialog* dialog);

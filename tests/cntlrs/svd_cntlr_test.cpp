@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -292,6 +293,53 @@ TEST_F(Journey, ZoomMoveWheelAndDoubleClick) {
                            Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(canvas, &second);
         EXPECT_EQ(region(view), after_first);
+    }
+    EXPECT_TRUE(take_messages().isEmpty());
+}
+
+// In a window just wide enough for the whole figure, the whole genome shows its colour bar with its numbers.
+TEST_F(Journey, WholeGenomeShowsTheNumbersOfItsColourBar) {
+    view.resize(1300, 900);
+    view.show();
+    view.hg19_action->trigger();
+    modals.paths = {QString::fromStdString(k2Mb)};  // the real 2 Mb map, by the menu
+    view.imp_cl_action->trigger();
+    take_messages();
+    const auto& axes = figure_widget()->figure().axes();
+    ASSERT_EQ(axes.size(), 2u);  // the map and its colour bar
+    const QRectF bar = axes[1]->drawnBounds(axes[1]->transform());
+    const int left = view.fig1_canvas->horizontalScrollBar()->value();
+    EXPECT_LE(bar.right(), left + view.fig1_canvas->viewport()->width());
+    EXPECT_GE(axes[0]->drawnBounds(axes[0]->transform()).left(), left);
+}
+
+// Near a chromosome's end a move goes as far as the chromosome allows and keeps the window's width; at the
+// end itself it does nothing.
+TEST_F(Journey, MoveNearAChromosomeEndGoesAsFarAsItCan) {
+    open_hg19(kMcool);
+    choose(view.chr1_box, "chr1");
+    choose(view.chr2_box, "chr1");
+    const QString chr1_end = "249250621";
+    const struct {
+        QStringList from;
+        QPushButton* button;
+        QStringList to;
+    } cases[] = {
+        {{"10000000", "20000000", "240000000", "248000000"}, view.move_right,
+         {"10000000", "20000000", "241250621", chr1_end}},
+        {{"10000000", "20000000", "1000000", "3000000"}, view.move_left, {"10000000", "20000000", "0", "2000000"}},
+        {{"2000000", "12000000", "10000000", "20000000"}, view.move_up, {"0", "10000000", "10000000", "20000000"}},
+        {{"245000000", chr1_end, "10000000", "20000000"}, view.move_down, {"245000000", chr1_end, "10000000", "20000000"}},
+        {{"0", "4000000", "10000000", "20000000"}, view.move_up, {"0", "4000000", "10000000", "20000000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->text().toStdString() + " from " + c.from.join(' ').toStdString());
+        type_region(c.from[0], c.from[1], c.from[2], c.from[3]);
+        view.go_button->click();
+        const HeatMapCanvas* before = figure_widget();
+        c.button->click();
+        EXPECT_EQ(region(view), c.to);
+        EXPECT_EQ(figure_widget() == before, c.to == c.from);  // redrawn only when it moved
     }
     EXPECT_TRUE(take_messages().isEmpty());
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 
 #include "cntlrs/reconstruction_fixture.h"
 #include "platform/plot/figure.h"
@@ -167,6 +168,17 @@ TEST_F(ReconstructionJourney, TypeAnSvReconstructItAndChangeTheDisplay) {
         }
     }
     EXPECT_TRUE(no_messages());
+}
+
+// The reference map is scrolled past its white margin, but never past its left-axis labels or its top.
+TEST_F(ReconstructionJourney, ReferenceMapKeepsItsAxisLabelsInView) {
+    view.show();
+    open(kTranslocation);
+    type_sv("chr1", "1000000", "+", "chr2", "1200000", "-", "500000");
+    ASSERT_TRUE(no_messages());
+    const QRectF drawn = figure(1)->figure().tightBounds();
+    EXPECT_GE(drawn.left(), view.fig1_canvas->horizontalScrollBar()->value());
+    EXPECT_GE(drawn.top(), view.fig1_canvas->verticalScrollBar()->value());
 }
 
 // Journey 1 on the real GM12878 map (hg19, 100 kb to 1 Mb): a deletion typed on chr1 (the fixture keeps few

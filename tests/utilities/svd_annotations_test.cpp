@@ -211,6 +211,26 @@ TEST_F(SvdAnnotations, TriangleViewPutsTracksAndGenesBelowTheBaseLine) {
     EXPECT_EQ(text_named(ax, "USP9Y")->style().size, 7);
 }
 
+// At 2 Mb a region rarely starts on a bin edge: the triangle begins with the whole bin that holds the start,
+// so ticks and genes sit where that bin puts them (bin k spans x from k to k + 1).
+TEST_F(SvdAnnotations, TriangleTicksAndGenesShareTheTrianglesBinsAtACoarseResolution) {
+    model.add_gene_name("USP9Y");
+    const std::string file = CORVEX_TEST_DATA_DIR "/cooler/gm12878.2000kb.cool";
+    const std::array<std::string, 4> loci{"13000000", "19000000", "13000000", "19000000"};
+    auto result = canvas.plot(model, file, {"chrY", "chrY"}, "2000000", loci, 0, 10, 10, 130, true,
+                              {true, true}, {95, 100});
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<HeatMapCanvas>>(result));
+    ASSERT_EQ(model.get_heatmap1().big()->rows(), 4);  // bins 12-14, 14-16, 16-18 and 18-20 Mb
+    const auto triangle_x = [](double position) { return (position - 12000000) / 2000000; };
+    const auto& ticks = model.get_heatmap1().get_x_ticks();
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_DOUBLE_EQ(ticks[0], triangle_x(13000000));
+    EXPECT_DOUBLE_EQ(ticks[1], triangle_x(19000000));
+    ASSERT_EQ(model.get_gene_list().size(), 1u);
+    const Gene& gene = model.get_gene_list()[0];
+    EXPECT_NEAR(gene.get_x_pos().first, triangle_x(static_cast<double>(gene.get_loci1())), 1e-9);
+}
+
 TEST_F(SvdAnnotations, LoopsMarkTheStrongestCellNearTheirAnchors) {
     // chr21 at 100 kb: one loop inside 30-45 Mb, one outside it, one on another chromosome pair.
     model.add_loop(33000000, 36000000, "chr21", "chr21", 100000);

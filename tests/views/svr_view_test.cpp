@@ -190,16 +190,19 @@ TEST_F(SvrViewTest, WindowTakesTheScreenLessAMargin) {
 }
 
 TEST_F(SvrViewTest, SideWindowsHaveTheirSizesTitlesAndDefaults) {
+    // Fixed in size: the given one, or larger where the fields need room to show their whole text.
     const std::tuple<QDialog*, QString, QSize> windows[] = {
         {view.add_gene_window, "Add gene", {250, 150}},
         {view.cl_window, "Call Loop", {350, 250}},
     };
     for (const auto& [dialog, title, size] : windows) {
         EXPECT_EQ(dialog->windowTitle(), title);
-        EXPECT_EQ(dialog->minimumSize(), size);
-        EXPECT_EQ(dialog->maximumSize(), size);
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        EXPECT_GE(dialog->minimumSize().width(), size.width());
+        EXPECT_GE(dialog->minimumSize().height(), size.height());
         EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
     }
+    EXPECT_EQ(view.add_gene_window->minimumSize(), QSize(250, 150));
     EXPECT_EQ(items(view.add_gene_bp), (QStringList{"Break Point #1", "Break Point #2"}));
     EXPECT_EQ(view.add_gene_list->count(), 0);
     EXPECT_FALSE(view.add_gene_list->styleSheet().contains("background-color"));

@@ -134,7 +134,10 @@ def region(clr, chrom1, chrom2, loci, tri, column, perc):
     y_ticks = [-e, m.shape[0] - e]
     y_labels = [megabases(bound(chrom1, loci[0], False)), megabases(bound(chrom1, loci[1], True))]
     if tri:
-        return m, values, cap, y_ticks, [], y_labels, []
+        # Bin k of the triangle spans x from k to k + 1, and the first bin starts at or before the region start.
+        start, end = bound(chrom1, loci[0], False), bound(chrom1, loci[1], True)
+        first = start // clr.binsize * clr.binsize
+        return m, values, cap, [(start - first) / clr.binsize, (end - first) / clr.binsize], [], y_labels, []
     x_ticks = [-e, m.shape[1] - e]
     x_labels = [megabases(bound(chrom2, loci[2], False)), megabases(bound(chrom2, loci[3], True))]
     return m, values, cap, x_ticks, y_ticks, x_labels, y_labels
