@@ -122,7 +122,7 @@ void MainCntlr::set_progress_value(int) {
     if (pg_thread->isFinished()) return;
     dp = install::download_percentage(QDir(home_dir()), installed_archives(), download_total);
     view->progress->setValue(dp);
-    view->progress->setWindowTitle("Downloading models and gene database...");
+    view->show_progress_status("Downloading models and gene database...");
 }
 
 void MainCntlr::close_progress_bar(const QString& status) {
@@ -132,12 +132,12 @@ void MainCntlr::close_progress_bar(const QString& status) {
         return;
     }
     view->progress->setValue(100);
-    view->progress->setWindowTitle("Downloading models and gene database done.");
+    view->show_progress_status("Downloading models and gene database done.");
     QTimer::singleShot(kDownloadDoneMs, this, &MainCntlr::install_downloads);
 }
 
 void MainCntlr::install_downloads() {
-    view->progress->setWindowTitle("Installing models and gene database...");
+    view->show_progress_status("Installing models and gene database...");
     installing.setFuture(QtConcurrent::run([home = home_dir(), archives = installed_archives()] {
         try {
             install::install_archives(home, archives);
@@ -159,7 +159,7 @@ void MainCntlr::finish_installation() {
 }
 
 void MainCntlr::fail_installation(const QString& reason) {
-    view->progress->setWindowTitle(reason);
+    view->show_progress_status(reason);
     view->refresh_message_box(
         "Warning!",
         QString(

@@ -1,10 +1,13 @@
 #include "views/main_view.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "views/modal_seam.h"
 
@@ -17,11 +20,21 @@ const char* const kProgressStyle =
     "QProgressBar{color: black; background-color: #ffffff;font: 14px; text-align: center}"
     "QProgressBar::chunk{width: 20px;background-color: #e4e0ee}";
 
+// Room the window manager takes from a title bar for its icon and buttons.
+constexpr int kTitleBarControls = 140;
+constexpr int kProgressMinWidth = 400;
+
 }  // namespace
 
 MainView::MainView(QWidget* parent) : QMainWindow(parent) {}
 
 MainView::~MainView() { delete progress; }
+
+void MainView::show_progress_status(const QString& status) {
+    progress->setWindowTitle(status);
+    const int title_width = QFontMetrics(QApplication::font()).horizontalAdvance(status) + kTitleBarControls;
+    progress->setMinimumWidth(std::max(kProgressMinWidth, title_width));
+}
 
 QPushButton* MainView::make_mode_button(const QString& caption) {
     auto* button = new QPushButton(caption, main_widget);
@@ -44,7 +57,7 @@ void MainView::init_ui() {
     svr_mode = make_mode_button("Reconstruction Mode");
 
     progress = new QProgressBar();
-    progress->setMinimumSize(400, 25);
+    progress->setMinimumSize(kProgressMinWidth, 25);
     progress->setStyleSheet(kProgressStyle);
     progress->setRange(0, 100);
     progress->setValue(0);

@@ -16,6 +16,8 @@ public:
     void init_ui();
     // 0 for a cancelled "Confirm", 1 otherwise; -1 for "Message".
     int refresh_message_box(const QString& title, const QString& msg, const QString& msg_type);
+    // Titles the progress window with the installation's state, widening it so that the title bar shows it whole.
+    void show_progress_status(const QString& status);
 
     QPushButton* svd_mode = nullptr;
     QPushButton* svr_mode = nullptr;

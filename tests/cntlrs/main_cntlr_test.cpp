@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QPushButton>
@@ -346,6 +348,24 @@ TEST_F(ShellTest, CarryOverCopiesGenomeAssemblyTextsAndFileOnce) {
     EXPECT_EQ(svd_cntlr.opened, (std::vector<std::string>{"/data/sample.mcool", "/data/other.mcool"}));
     EXPECT_EQ(svd_cntlr.genome, "mm10");
     EXPECT_EQ(svd_view.mm10_action->text(), "mm10 ✓");
+}
+
+// The installation's state is the progress window's title: every state, a long failure reason included, fits the
+// window's width, so the title bar does not cut it.
+TEST_F(ShellTest, ProgressWindowIsWideEnoughForItsTitle) {
+    main_view.init_ui();
+    const QString statuses[] = {"Downloading models and gene database...",
+                                "Downloading models and gene database done.",
+                                "The archive models.zip does not match the SHA-256 digest that SHA256SUMS lists for it, "
+                                "so it was not kept."};
+    for (const QString& status : statuses) {
+        main_view.show_progress_status(status);
+        EXPECT_EQ(main_view.progress->windowTitle(), status);
+        main_view.progress->show();
+        EXPECT_GT(main_view.progress->width(), QFontMetrics(QApplication::font()).horizontalAdvance(status))
+            << status.toStdString();
+        main_view.progress->hide();
+    }
 }
 
 TEST_F(ShellTest, EntranceMessageBoxKindsAnswerAsTabled) {
