@@ -78,7 +78,18 @@ TEST_F(AssemblyFromFile, AYeastMapListsItsOwnChromosomesAndDraws) {
     ASSERT_FALSE(model.heatmap1_is_empty());
     EXPECT_EQ(model.get_heatmap1().big()->rows(), 130);  // each chromosome's 100 kb bins, rounded up
 
-    choose(view.chr1_box, "chrV");
+    // A double-click opens the pair of the file's own chromosomes under the pointer: chrV (rows), chrII
+    // (columns).
+    const auto& ticks = model.get_heatmap1().get_x_ticks();
+    ASSERT_EQ(ticks.size(), 18u);
+    QTest::mouseDClick(figure_widget(), Qt::LeftButton, {}, pixel_of(ticks[2], ticks[5]));
+    EXPECT_TRUE(take_messages().isEmpty());
+    EXPECT_EQ(model.get_chr1(), "chrV");
+    EXPECT_EQ(model.get_chr2(), "chrII");
+    EXPECT_EQ(view.chr1_box->currentText(), "chrV");
+    EXPECT_EQ(view.chr2_box->currentText(), "chrII");
+
+    choose(view.chr2_box, "chrV");
     view.go_button->click();
     EXPECT_TRUE(take_messages().isEmpty());
     EXPECT_EQ(model.get_chr1(), "chrV");
