@@ -47,6 +47,11 @@ class AbsCntlr {
     // assembly over, the menu entries through _set_genome_action.
     void set_genome(const std::string& chosen);
 
+    // Whether the user picked the assembly in the menu for the file at `path`; a window taking the file over
+    // keeps that pick instead of taking the assembly from the file.
+    bool assembly_picked_for(const std::string& path) const { return _assembly_picked_for == path; }
+    void keep_assembly_for(const std::string& path) { _assembly_picked_for = path; }
+
     // Read and written by the shell when switching modes.
     std::optional<std::string> file_path;
     // The open file's path; refuses (InputError) when no file is open, so that no step reads a closed one.
