@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
@@ -186,14 +187,15 @@ void AbsCntlr::check_cooler_file(const std::string& path) {
         const std::vector<std::string> resolutions = library::get_res(path);
         const std::string res = listed(resolutions, _res) ? std::to_string(_res) : resolutions.back();
         const std::shared_ptr<cooler::Cooler> clr = library::check_res(path, res);
-        sv_list_file::ChromSizes chromosomes;
-        if (clr) {
-            const std::vector<std::string> names = clr->chromnames();
-            const std::vector<std::int64_t> lengths = clr->chromsizes();
-            for (std::size_t i = 0; i < names.size() && i < lengths.size(); ++i) chromosomes.emplace(names[i], lengths[i]);
+        library::FileChroms chroms = clr ? library::get_file_chroms(*clr) : library::FileChroms{};
+        // A file reopened under the assembly the user picked for it keeps that pick.
+        if (_assembly_picked_for != path) {
+            _assembly_picked_for.reset();
+            _take_assembly_of(chroms);
         }
         file_path = path;
-        _file_chromosomes = std::move(chromosomes);
+        _file_chromosomes = sv_list_file::ChromSizes(chroms.begin(), chroms.end());
+        _file_chroms = std::move(chroms);
         // Nothing fetched from the previous file may be drawn again under the new one's name.
         _model->clear();
         _resolutions = resolutions;
@@ -206,6 +208,40 @@ void AbsCntlr::check_cooler_file(const std::string& path) {
         _model->set_genome(genome);
         _plot();
     });
+}
+
+void AbsCntlr::_take_assembly_of(const library::FileChroms& chroms) {
+    const std::optional<std::string> match = library::matching_assembly(chroms);
+    if (match && *match != genome) {
+        // The file being replaced is not drawn again under the new assembly: this one is drawn once, below.
+        file_path.reset();
+        set_genome(*match);
+    }
+    _view->statusBar()->showMessage(match ? qt("Assembly " + *match + ", from the file's chromosomes.")
+                                          : qt("The file's chromosomes match no known assembly: genes of " +
+                                               genome + " may be misplaced."));
+}
+
+std::int64_t AbsCntlr::_chr_len(const std::string& chrom) const {
+    const std::optional<std::int64_t> length = file_path
+                                                   ? library::get_file_chr_len(_file_chroms, genome, chrom)
+                                                   : library::get_chr_len(genome, chrom);
+    return length.value_or(0);
+}
+
+bool AbsCntlr::_fill_chrom_boxes(bool whole_genome_first) {
+    QStringList names;
+    if (whole_genome_first) names << "ALL";
+    for (const std::string& name : library::get_listed_chroms(genome, _file_chroms)) names << qt(name);
+    bool both_listed = true;
+    for (auto [box, chosen] : {std::pair{_view->chr1_box, _chr1}, std::pair{_view->chr2_box, _chr2}}) {
+        box->clear();
+        box->addItems(names);
+        const int index = box->findText(qt(chosen));
+        box->setCurrentIndex(std::max(index, 0));
+        both_listed = both_listed && index >= 0;
+    }
+    return both_listed;
 }
 
 const std::string& AbsCntlr::open_file() const {
@@ -316,9 +352,24 @@ void AbsCntlr::_set_hg38() { _set_genome_action("hg38"); }
 void AbsCntlr::_set_hg19() { _set_genome_action("hg19"); }
 void AbsCntlr::_set_mm10() { _set_genome_action("mm10"); }
 
-void AbsCntlr::set_genome(const std::string& chosen) { _set_genome_action(chosen); }
-
 void AbsCntlr::_set_genome_action(const std::string& chosen) {
+    const bool changed = genome != chosen;
+    set_genome(chosen);
+    if (!changed || !file_path) return;
+    if (library::fits_assembly(chosen, _file_chroms)) {
+        _view->statusBar()->showMessage(qt("Assembly " + chosen + ", from the file's chromosomes."));
+        return;
+    }
+    const std::optional<std::string> match = library::matching_assembly(_file_chroms);
+    const QString warning =
+        match ? qt("The open file's chromosomes are those of " + *match + ": genes of " + chosen +
+                   " may be misplaced.")
+              : qt("The open file's chromosomes are not those of " + chosen + ": genes may be misplaced.");
+    _view->statusBar()->showMessage(warning);
+    _view->refresh_message_box("Warning!", warning, "Warning");
+}
+
+void AbsCntlr::set_genome(const std::string& chosen) {
     const std::pair<QAction*, const char*> actions[] = {
         {_view->hg38_action, "hg38"}, {_view->hg19_action, "hg19"}, {_view->mm10_action, "mm10"}};
     for (const auto& [action, name] : actions) action->setText(name == chosen ? QString(name) + " ✓" : name);
@@ -330,7 +381,9 @@ void AbsCntlr::_set_genome_action(const std::string& chosen) {
     library::read_gene_list(chosen + "_gene_list");
     set_onco_gene();
     _drop_genes_unknown_to(chosen);
-    if (open) check_cooler_file(*open);
+    if (!open) return;
+    _assembly_picked_for = open;
+    check_cooler_file(*open);
 }
 
 void AbsCntlr::_drop_genes_unknown_to(const std::string& assembly) {
@@ -446,8 +499,7 @@ void AbsCntlr::_auto_res(std::int64_t range1, std::int64_t range2) {
 std::string AbsCntlr::_filter_bin(const QString& num, int chr_num) const {
     const std::optional<std::int64_t> value = read_bound(num);
     if (!value) return _empty_bound();
-    const std::int64_t length = *library::get_chr_len(genome, chr_num == 1 ? _chr1 : _chr2);
-    return std::to_string(std::min(*value, length));
+    return std::to_string(std::min(*value, _chr_len(chr_num == 1 ? _chr1 : _chr2)));
 }
 
 double AbsCntlr::_get_times(int time_type) const {

@@ -14,6 +14,7 @@
 #include "cntlrs/region_input.h"
 #include "cntlrs/skipped_notice.h"
 #include "cntlrs/sv_list_file.h"
+#include "utilities/library/genome.h"
 
 class AbsModel;
 class AbsView;
@@ -42,8 +43,14 @@ class AbsCntlr {
     // Accepts a newly chosen contact-matrix file and plots it; an empty path does nothing. A file that
     // cannot be read is reported and leaves the open file and the figure as they were.
     virtual void check_cooler_file(const std::string& path);
-    // Switches the assembly as its menu entry does; the shell calls it to carry one mode's assembly over.
+    // Switches the assembly and draws the open file again under it; the shell calls it to carry one mode's
+    // assembly over, the menu entries through _set_genome_action.
     void set_genome(const std::string& chosen);
+
+    // Whether the user picked the assembly in the menu for the file at `path`; a window taking the file over
+    // keeps that pick instead of taking the assembly from the file.
+    bool assembly_picked_for(const std::string& path) const { return _assembly_picked_for == path; }
+    void keep_assembly_for(const std::string& path) { _assembly_picked_for = path; }
 
     // Read and written by the shell when switching modes.
     std::optional<std::string> file_path;
@@ -98,7 +105,17 @@ class AbsCntlr {
     void _set_hg38();
     void _set_hg19();
     void _set_mm10();
+    // The user's pick in the Assembly menu: switches, and warns when the open file's chromosomes disagree.
     void _set_genome_action(const std::string& chosen);
+    // Switches to the one known assembly whose chromosomes the newly chosen file has, and says so in the
+    // status line; with none, keeps the current one and warns there that genes may be misplaced.
+    void _take_assembly_of(const library::FileChroms& chroms);
+    // A chromosome's length in the open file (the assembly's table length without a file, or when it lacks
+    // it).
+    std::int64_t _chr_len(const std::string& chrom) const;
+    // Lists the open file's chromosomes in both boxes ("ALL" first when asked) and selects the current ones;
+    // false when either is not listed.
+    bool _fill_chrom_boxes(bool whole_genome_first);
     void _reset_genome(const std::string& new_genome);
     // Removes the chosen genes that the assembly's gene list lacks, and says which.
     void _drop_genes_unknown_to(const std::string& assembly);
@@ -120,6 +137,9 @@ class AbsCntlr {
     std::vector<std::string> _resolutions;
     // The open file's chromosomes and their lengths, also read once when it was opened.
     sv_list_file::ChromSizes _file_chromosomes;
+    library::FileChroms _file_chroms;
+    // The file for which the user picked the assembly in the menu: reopening it keeps that pick.
+    std::optional<std::string> _assembly_picked_for;
     SkippedNotice _skipped_notice;
     // The bin size of a whole-genome view: 1 Mb when the file offers it, else its coarsest.
     std::int64_t _whole_genome_res() const;

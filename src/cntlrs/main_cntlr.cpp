@@ -204,6 +204,9 @@ void MainCntlr::open_mode(const Mode& target, const Mode& other) {
     // The file being replaced need not be drawn again under the new assembly.
     if (new_file) target.cntlr->file_path.reset();
     target.cntlr->set_genome(other.cntlr->genome);
-    if (new_file) target.cntlr->check_cooler_file(*latest);
+    if (new_file) {
+        if (other.cntlr->assembly_picked_for(*latest)) target.cntlr->keep_assembly_for(*latest);
+        target.cntlr->check_cooler_file(*latest);
+    }
     if (*other.status == "On") other.view->close();
 }

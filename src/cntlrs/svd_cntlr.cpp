@@ -66,8 +66,8 @@ SvdCntlr::~SvdCntlr() = default;
 
 SvdView* SvdCntlr::view() const { return static_cast<SvdView*>(_view); }
 SvdModel* SvdCntlr::model() const { return static_cast<SvdModel*>(_model); }
-std::int64_t SvdCntlr::len1() const { return library::get_chr_len(genome, _chr1).value_or(0); }
-std::int64_t SvdCntlr::len2() const { return library::get_chr_len(genome, _chr2).value_or(0); }
+std::int64_t SvdCntlr::len1() const { return _chr_len(_chr1); }
+std::int64_t SvdCntlr::len2() const { return _chr_len(_chr2); }
 
 double SvdCntlr::map_height() const { return _canvas->height(); }
 
@@ -150,6 +150,8 @@ void SvdCntlr::_reset_mode_state() {
 
 void SvdCntlr::_file_opened() {
     SvdView* v = view();
+    // A chromosome the new file lacks cannot be shown from it: its whole genome instead.
+    if (!_fill_chrom_boxes(true)) go_whole_genome();
     if (_chr1 == "ALL") {
         _set_button(false);
     } else {
@@ -369,16 +371,16 @@ void SvdCntlr::goto_gene() {
     }
     _gene_name = name;
     const annotation::GeneRecord& gene = records.front();
-    const std::optional<int> index = library::get_chr_num(genome, gene.contig);
-    if (!index || *index <= 0 || *index >= v->chr1_box->count()) {
+    const int index = v->chr1_box->findText(qt("chr" + gene.contig));
+    if (index <= 0) {
         throw InputError("The gene " + name + " lies on " + gene.contig + ", which the map does not show.");
     }
     // A gene near the chromosome's start gets a region from position 0, not from before it.
     const std::int64_t start = std::max<std::int64_t>(gene.start - 500000, 0);
     const std::int64_t end = gene.end + 500000;
     _chr1 = _chr2 = "chr" + gene.contig;
-    v->chr1_box->setCurrentIndex(*index);
-    v->chr2_box->setCurrentIndex(*index);
+    v->chr1_box->setCurrentIndex(index);
+    v->chr2_box->setCurrentIndex(index);
     v->loci11->setText(QString::number(start));
     v->loci12->setText(QString::number(end));
     v->loci21->clear();

@@ -164,18 +164,31 @@ SvdCntlr::Position SvdCntlr::pointer_position(double xdata, double ydata) const 
 std::string SvdCntlr::chromosome_at(double bins) const {
     // The figure builder keeps the file it drew from open; the pointer reads it between plots.
     if (!_canvas->clr) throw std::runtime_error("No contact-matrix file is drawn.");
-    const std::optional<std::string> name = library::get_chr_name(*_canvas->clr, genome, _res, bins);
-    // The first bin has no chromosome label; it belongs to the first chromosome.
-    return name && *name != "0" ? *name : "1";
+    const std::vector<std::string> kept = library::get_kept_chroms(*_canvas->clr);
+    if (kept.empty()) throw std::runtime_error("The file holds no chromosome to show.");
+    const std::vector<std::int64_t> offsets = library::get_cum_sum(*_canvas->clr, _res);
+    // A position on a boundary belongs to the chromosome before it; the first bin to the first chromosome.
+    const auto t = static_cast<std::int64_t>(std::trunc(bins));
+    const auto k = std::find_if(offsets.begin(), offsets.end(), [t](std::int64_t o) { return t <= o; }) -
+                   offsets.begin();
+    return library::chrom_key(kept[std::size_t(std::clamp<std::ptrdiff_t>(k, 1, std::ssize(kept)) - 1)]);
 }
 
 void SvdCntlr::open_chromosome_pair(double x_bins, double y_bins) {
     SvdView* v = view();
-    const std::string rows = chromosome_at(y_bins), cols = chromosome_at(x_bins);
-    _chr1 = "chr" + rows;
-    _chr2 = "chr" + cols;
-    v->chr1_box->setCurrentIndex(library::get_chr_num(genome, rows).value_or(0));
-    v->chr2_box->setCurrentIndex(library::get_chr_num(genome, cols).value_or(0));
+    // The boxes list the file's own names ("chr1" or "1"); the position gives the name without "chr".
+    const auto listed = [](QComboBox* box, const std::string& key) {
+        for (int i = 1; i < box->count(); ++i) {
+            if (library::chrom_key(box->itemText(i).toStdString()) == key) return i;
+        }
+        throw std::runtime_error("The chromosome " + key + " is not listed.");
+    };
+    const int rows = listed(v->chr1_box, chromosome_at(y_bins)),
+              cols = listed(v->chr2_box, chromosome_at(x_bins));
+    v->chr1_box->setCurrentIndex(rows);
+    v->chr2_box->setCurrentIndex(cols);
+    _chr1 = v->chr1_box->currentText().toStdString();
+    _chr2 = v->chr2_box->currentText().toStdString();
     _set_button(true);
     if (_chr1 != _chr2) v->tri_mode->setEnabled(false);
     _model->clear();

@@ -60,8 +60,8 @@ SvrCntlr::~SvrCntlr() = default;
 
 SvrView* SvrCntlr::view() const { return static_cast<SvrView*>(_view); }
 SvrModel* SvrCntlr::model() const { return static_cast<SvrModel*>(_model); }
-std::int64_t SvrCntlr::len1() const { return library::get_chr_len(genome, _chr1).value_or(0); }
-std::int64_t SvrCntlr::len2() const { return library::get_chr_len(genome, _chr2).value_or(0); }
+std::int64_t SvrCntlr::len1() const { return _chr_len(_chr1); }
+std::int64_t SvrCntlr::len2() const { return _chr_len(_chr2); }
 
 void SvrCntlr::set_view(AbsView* base_view) {
     AbsCntlr::set_view(base_view);
@@ -100,10 +100,14 @@ void SvrCntlr::_file_opened() {
     _set_button(true);
     // The picked SV was called on the previous map.
     _picked_sv.reset();
-    // An SV on chromosomes the new file lacks cannot be drawn from it: show its whole genome instead.
-    if (!_file_chromosomes.contains(_chr1) || !_file_chromosomes.contains(_chr2)) {
+    // An SV on chromosomes the new file lacks cannot be drawn from it: show its whole genome instead, with
+    // its first chromosome in both boxes.
+    if (!_fill_chrom_boxes(false)) {
         view()->bp1->clear();
         view()->bp2->clear();
+        _chr1 = _chr2 = view()->chr1_box->itemText(0).toStdString();
+        view()->chr2_box->setCurrentIndex(0);
+        view()->chr1_box->setCurrentIndex(0);
     }
 }
 

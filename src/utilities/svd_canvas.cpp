@@ -12,16 +12,17 @@ namespace {
 
 bool is_all(const std::string& bound) { return bound == "all"; }
 
-// A bound in base pairs: "all" is 0 for a start and the chromosome's table length for an end.
-double bound_bp(const std::string& genome, const std::string& chrom, const std::string& bound, bool is_end) {
+// A bound in base pairs: "all" is 0 for a start and the chromosome's length in the file for an end.
+double bound_bp(const cooler::ChromosomeSource& clr, const std::string& genome, const std::string& chrom,
+                const std::string& bound, bool is_end) {
     if (!is_all(bound)) return std::stod(bound);
-    return is_end ? static_cast<double>(library::get_chr_len(genome, chrom).value_or(0)) : 0.0;
+    return is_end ? static_cast<double>(library::get_file_chr_len(clr, genome, chrom).value_or(0)) : 0.0;
 }
 
 // The label of a bound, in megabases.
-std::string bound_label(const std::string& genome, const std::string& chrom, const std::string& bound,
-                        bool is_end) {
-    return library::megabase_label(bound_bp(genome, chrom, bound, is_end) / 1000000.0);
+std::string bound_label(const cooler::ChromosomeSource& clr, const std::string& genome,
+                        const std::string& chrom, const std::string& bound, bool is_end) {
+    return library::megabase_label(bound_bp(clr, genome, chrom, bound, is_end) / 1000000.0);
 }
 
 }  // namespace
@@ -133,16 +134,16 @@ SvdCanvas::Labels SvdCanvas::_get_label(const SvdModel& model) const {
     if (_tri_mode) {
         const XRegion region = _x_region(model);
         labels.x_ticks = {_figure_x(model, region.start), _figure_x(model, region.end)};
-        labels.x_label = {bound_label(genome, model.get_chr1(), model.get_loci1(), false),
-                          bound_label(genome, model.get_chr1(), model.get_loci2(), true)};
+        labels.x_label = {bound_label(*clr, genome, model.get_chr1(), model.get_loci1(), false),
+                          bound_label(*clr, genome, model.get_chr1(), model.get_loci2(), true)};
         return labels;
     }
     labels.y_ticks = {-e, _height - e};
-    labels.y_label = {bound_label(genome, model.get_chr1(), model.get_loci1(), false),
-                      bound_label(genome, model.get_chr1(), model.get_loci2(), true)};
+    labels.y_label = {bound_label(*clr, genome, model.get_chr1(), model.get_loci1(), false),
+                      bound_label(*clr, genome, model.get_chr1(), model.get_loci2(), true)};
     labels.x_ticks = {-e, _len1 - e};
-    labels.x_label = {bound_label(genome, model.get_chr2(), model.get_loci3(), false),
-                      bound_label(genome, model.get_chr2(), model.get_loci4(), true)};
+    labels.x_label = {bound_label(*clr, genome, model.get_chr2(), model.get_loci3(), false),
+                      bound_label(*clr, genome, model.get_chr2(), model.get_loci4(), true)};
     return labels;
 }
 
@@ -150,10 +151,10 @@ SvdCanvas::XRegion SvdCanvas::_x_region(const SvdModel& model) const {
     const std::string& genome = model.get_genome();
     const std::string& chrom = model.get_chr1();
     if (_tri_mode)
-        return {bound_bp(genome, chrom, model.get_loci1(), false),
-                bound_bp(genome, chrom, model.get_loci2(), true)};
-    return {bound_bp(genome, chrom, model.get_loci3(), false),
-            bound_bp(genome, chrom, model.get_loci4(), true)};
+        return {bound_bp(*clr, genome, chrom, model.get_loci1(), false),
+                bound_bp(*clr, genome, chrom, model.get_loci2(), true)};
+    return {bound_bp(*clr, genome, chrom, model.get_loci3(), false),
+            bound_bp(*clr, genome, chrom, model.get_loci4(), true)};
 }
 
 double SvdCanvas::_figure_x(const SvdModel& model, double position) const {

@@ -28,8 +28,8 @@ SvrAxis SvrCanvas::_axis(const SvrModel& model, bool orig) const {
              {std::stoll(model.get_bp1()), std::stoll(model.get_bp2())},
              {model.get_str1(), model.get_str2()},
              std::stoll(model.get_ext()),
-             {library::get_chr_len(genome, model.get_chr1()).value_or(0),
-              library::get_chr_len(genome, model.get_chr2()).value_or(0)}};
+             {library::get_file_chr_len(*clr, genome, model.get_chr1()).value_or(0),
+              library::get_file_chr_len(*clr, genome, model.get_chr2()).value_or(0)}};
     return orig ? reference_axis(sv, model.get_res(), _len1, _len2)
                 : reconstructed_axis(sv, model.get_res(), _reconstruction.re_len);
 }

@@ -15,8 +15,9 @@
 
 namespace {
 
-std::int64_t chrom_len(const std::string& genome, const std::string& chrom) {
-    const auto length = library::get_chr_len(genome, chrom);
+// The chromosome's length in the file: windows are cut at the file's own chromosome ends.
+std::int64_t chrom_len(const cooler::Cooler& clr, const std::string& genome, const std::string& chrom) {
+    const auto length = library::get_file_chr_len(clr, genome, chrom);
     if (!length) throw std::invalid_argument("The genome " + genome + " has no table of chromosome lengths.");
     return *length;
 }
@@ -105,8 +106,8 @@ FetchStatus fetch_breakpoint_windows(SvrModel& model, const cooler::Cooler& clr,
     if (same && query.bp[0] > query.bp[1])
         throw std::invalid_argument("The first breakpoint lies after the second on one chromosome.");
     model.clear_count_list();
-    const Window w1 = breakpoint_window(query.bp[0], query.ext, chrom_len(model.get_genome(), chr1));
-    const Window w2 = breakpoint_window(query.bp[1], query.ext, chrom_len(model.get_genome(), chr2));
+    const Window w1 = breakpoint_window(query.bp[0], query.ext, chrom_len(clr, model.get_genome(), chr1));
+    const Window w2 = breakpoint_window(query.bp[1], query.ext, chrom_len(clr, model.get_genome(), chr2));
     if (const FetchStatus status = check_balance(clr, model.get_balance()); status != kFetched) return status;
     const std::string column = balance_column(model.get_balance());
     const std::int64_t res = clr.binsize();
@@ -171,8 +172,8 @@ ReconstructionLayout build_reconstruction(SvrModel& model, std::shared_ptr<const
     const std::int64_t bp2 = std::stoll(model.get_bp2());
     const std::int64_t ext = std::stoll(model.get_ext());
     const std::int64_t res = model.get_res();
-    const std::int64_t len1 = chrom_len(model.get_genome(), chr1);
-    const std::int64_t len2 = chrom_len(model.get_genome(), chr2);
+    const std::int64_t len1 = chrom_len(*clr, model.get_genome(), chr1);
+    const std::int64_t len2 = chrom_len(*clr, model.get_genome(), chr2);
 
     library::SvAssembly assembly(std::move(clr), chr1, chr2, model.get_str1(), model.get_str2(), bp1, bp2,
                                  len1, len2, balance_column(model.get_balance()), ext, res);

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QStandardItem>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -56,6 +57,8 @@ void AbsView::_init_regular_items() {
     _set_track_window();
     _set_message_box();
     setCentralWidget(main_widget);
+    // Created with the window so that its first message does not change the window's height.
+    statusBar()->setObjectName("status_bar");
 }
 
 void AbsView::_set_regular_menu_items() {

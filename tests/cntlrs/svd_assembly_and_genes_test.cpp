@@ -43,13 +43,20 @@ TEST_F(AssemblyAndGenes, SwitchingTheAssemblyKeepsTheFileAndDropsGenesItLacks) {
     EXPECT_TRUE(model.get_gene_name_list().empty());
     EXPECT_EQ(view.gene_list->count(), 0);
     EXPECT_FALSE(gene_box_offers("MYC"));
-    EXPECT_EQ(take_messages(), QStringList{"Warning!: mm10 has no gene MYC: removed from the chosen genes."});
+    EXPECT_EQ(
+        take_messages(),
+        (QStringList{
+            "Warning!: mm10 has no gene MYC: removed from the chosen genes.",
+            "Warning!: The open file's chromosomes are those of hg19: genes of mm10 may be misplaced."}));
 
     // Back to an assembly that knows MYC: it is offered again, and the map is still there.
     view.hg38_action->trigger();
     EXPECT_TRUE(gene_box_offers("MYC"));
     EXPECT_EQ(cntlr.file_path, kMcool);
-    EXPECT_TRUE(take_messages().isEmpty());
+    EXPECT_EQ(
+        take_messages(),
+        QStringList{
+            "Warning!: The open file's chromosomes are those of hg19: genes of hg38 may be misplaced."});
 }
 
 // Whatever leads a handler to draw without a file, it says so instead of reading a file that is gone.

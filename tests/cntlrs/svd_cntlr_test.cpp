@@ -438,18 +438,19 @@ TEST_F(Journey, AFileOpenedOverAnotherIsDrawnFromItself) {
     EXPECT_EQ(*model.get_heatmap1().big(), cooler::Cooler(twin).fetch("chr1:0-20000", "chr1:0-20000"));
 }
 
-// chrY asked of a file without it: the message, and both boxes back on the whole genome.
-TEST_F(Journey, ChromosomeYOfAFileWithoutItIsRefused) {
+// A file without chrY does not offer it: chrY chosen before such a file is opened gives way to its whole
+// genome.
+TEST_F(Journey, ChromosomeYOfAFileWithoutItIsNotOffered) {
     view.hg19_action->trigger();
+    choose(view.chr1_box, "chrY");  // no file yet: the assembly's chromosomes
     modals.paths = {QString::fromStdString(cooler_fixture("hostile/base.cool"))};  // chr1 and chr2 only
     view.imp_cl_action->trigger();
     take_messages();
-    choose(view.chr1_box, "chrY");
-    view.go_button->click();
-    EXPECT_EQ(take_messages(), QStringList{"Warning!: Chromosome Y not found!"});
+    EXPECT_EQ(items(view.chr1_box), (QStringList{"ALL", "chr1", "chr2"}));
     EXPECT_EQ(view.chr1_box->currentText(), "ALL");
     EXPECT_EQ(view.chr2_box->currentText(), "ALL");
     EXPECT_EQ(cntlr._chr1, "ALL");
+    EXPECT_FALSE(model.heatmap1_is_empty());
 }
 
 // Journey 4: each mistake ends with its message, the figure kept and the window alive.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace library {
 namespace {
@@ -47,7 +48,85 @@ int autosome_number(const Assembly& a, const std::string& chrom) {
     return canonical && number >= 1 && number <= a.autosomes ? number : 0;
 }
 
+// The assembly's chromosomes by key ("1" … "22", "X", "Y") with their lengths, in the assembly's order.
+std::vector<std::pair<std::string, std::int64_t>> keyed_lengths(const Assembly& a) {
+    std::vector<std::pair<std::string, std::int64_t>> keyed;
+    for (int i = 1; i <= a.autosomes; ++i)
+        keyed.emplace_back(std::to_string(i), a.lengths[std::size_t(i - 1)]);
+    keyed.emplace_back("X", x_length(a));
+    keyed.emplace_back("Y", y_length(a));
+    return keyed;
+}
+
 }  // namespace
+
+std::string chrom_key(const std::string& name) { return name.rfind("chr", 0) == 0 ? name.substr(3) : name; }
+
+FileChroms get_file_chroms(const cooler::ChromosomeSource& clr) {
+    const std::vector<std::string> names = clr.chromnames();
+    const std::vector<std::int64_t> sizes = clr.chromsizes();
+    FileChroms chroms;
+    for (std::size_t i = 0; i < names.size() && i < sizes.size(); ++i)
+        chroms.emplace_back(names[i], sizes[i]);
+    return chroms;
+}
+
+bool fits_assembly(const std::string& genome, const FileChroms& chroms) {
+    const Assembly* a = find_assembly(genome);
+    if (!a) return false;
+    for (const auto& [key, length] : keyed_lengths(*a)) {
+        const auto found = std::find_if(chroms.begin(), chroms.end(),
+                                        [&key](const auto& chrom) { return chrom_key(chrom.first) == key; });
+        if (found == chroms.end() ? key != "Y" : found->second != length) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> matching_assembly(const FileChroms& chroms) {
+    std::optional<std::string> match;
+    for (const Assembly& a : kAssemblies) {
+        if (!fits_assembly(a.name, chroms)) continue;
+        if (match) return std::nullopt;
+        match = a.name;
+    }
+    return match;
+}
+
+std::optional<std::int64_t> get_file_chr_len(const FileChroms& chroms, const std::string& genome,
+                                             const std::string& chrom) {
+    if (!find_assembly(genome)) return std::nullopt;
+    const auto named = [&chroms](const auto& same) {
+        return std::find_if(chroms.begin(), chroms.end(), [&same](const auto& c) { return same(c.first); });
+    };
+    auto found = named([&chrom](const std::string& name) { return name == chrom; });
+    if (found == chroms.end()) {
+        found = named([key = chrom_key(chrom)](const std::string& name) { return chrom_key(name) == key; });
+    }
+    return found != chroms.end() ? found->second : get_chr_len(genome, chrom);
+}
+
+std::optional<std::int64_t> get_file_chr_len(const cooler::ChromosomeSource& clr, const std::string& genome,
+                                             const std::string& chrom) {
+    return get_file_chr_len(get_file_chroms(clr), genome, chrom);
+}
+
+std::vector<std::string> get_listed_chroms(const std::string& genome, const FileChroms& chroms) {
+    FileChroms kept;
+    std::copy_if(chroms.begin(), chroms.end(), std::back_inserter(kept),
+                 [](const auto& chrom) { return !is_excluded_chromosome(chrom.first); });
+    // A chromosome is the assembly's when its name and its length are: a yeast chrX is not a human one.
+    const Assembly* a = find_assembly(genome);
+    const std::vector<std::pair<std::string, std::int64_t>> order = a ? keyed_lengths(*a) : decltype(order){};
+    const auto rank = [&order](const std::pair<std::string, std::int64_t>& chrom) {
+        const std::pair<std::string, std::int64_t> keyed{chrom_key(chrom.first), chrom.second};
+        return std::find(order.begin(), order.end(), keyed) - order.begin();
+    };
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&rank](const auto& x, const auto& y) { return rank(x) < rank(y); });
+    std::vector<std::string> names;
+    for (const auto& chrom : kept) names.push_back(chrom.first);
+    return names;
+}
 
 std::optional<std::vector<std::string>> get_chrom_list(const std::string& genome, const std::string& vis_type) {
     const Assembly* a = find_assembly(genome);

@@ -15,6 +15,8 @@ Toy data, random but seeded:
   damaged.cool         square.cool with its pixels' count table cut to half its length
   nnz_below_1e8.cool,  a tiny cooler without "sum" whose info "nnz" claims 99,999,999 or 100,000,000 pixels
   nnz_1e8.cool         (the two sides of the depth estimate's threshold)
+  yeast.100kb.cool     the yeast example map (10 kb) coarsened to 100 kb and balanced: a genome of no known
+                       assembly, chromosomes chrI … chrXVI (chrX its tenth), chrMito and chr2-micron
 Run from anywhere: python3 make_fixtures.py
 """
 import gzip
@@ -131,6 +133,12 @@ def make_claimed_nnz(name, nnz):
         f.attrs["nnz"] = nnz
 
 
+def make_yeast():
+    target = os.path.join(HERE, "yeast.100kb.cool")
+    cooler.coarsen_cooler(os.path.join(EXAMPLES, "yeast.10kb.cool"), target, factor=10, chunksize=10000000)
+    cooler.balance_cooler(cooler.Cooler(target), store=True)
+
+
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         make_gm12878_mcool(tmp)
@@ -147,6 +155,7 @@ def main():
     make_damaged()
     make_claimed_nnz("nnz_below_1e8.cool", 99999999)
     make_claimed_nnz("nnz_1e8.cool", 100000000)
+    make_yeast()
 
 
 if __name__ == "__main__":

@@ -92,4 +92,62 @@ TEST(GenomeTest, AxisMaximumIsUnroundedBinCount) {
     EXPECT_DOUBLE_EQ(library::get_axis_max("hg38", "chr1", 2000000).value(), 124.478211);
 }
 
+// A whole assembly as a file would list it: "chr" names or bare ones, with the assembly's lengths.
+library::FileChroms assembly_file(const std::string& genome, const std::string& prefix) {
+    library::FileChroms chroms;
+    const std::vector<std::string> names = library::get_chrom_list(genome, "sv").value();
+    for (const std::string& name : names) {
+        chroms.emplace_back(prefix + library::chrom_key(name), *library::get_chr_len(genome, name));
+    }
+    return chroms;
+}
+
+TEST(GenomeTest, AFileMatchesTheOneAssemblyItsChromosomesAre) {
+    library::FileChroms hg19_without_y = assembly_file("hg19", "chr");
+    hg19_without_y.pop_back();
+    library::FileChroms hg38_short_chr5 = assembly_file("hg38", "chr");
+    hg38_short_chr5[4].second -= 1;
+    library::FileChroms hg38_without_chr21 = assembly_file("hg38", "chr");
+    hg38_without_chr21.erase(hg38_without_chr21.begin() + 20);
+    library::FileChroms mm10_with_contigs = assembly_file("mm10", "chr");
+    mm10_with_contigs.insert(mm10_with_contigs.begin(), {{"chrM", 16299}, {"chr1_GL456210_random", 169725}});
+    const struct {
+        const char* what;
+        library::FileChroms chroms;
+        std::optional<std::string> match;
+    } cases[] = {
+        {"hg19 with chr names", assembly_file("hg19", "chr"), "hg19"},
+        {"hg38 with bare names", assembly_file("hg38", ""), "hg38"},
+        {"mm10 with contigs and chrM", mm10_with_contigs, "mm10"},
+        {"no chrY (a female sample)", hg19_without_y, "hg19"},
+        {"one length off", hg38_short_chr5, std::nullopt},
+        {"an autosome missing", hg38_without_chr21, std::nullopt},
+        {"a simulated map of two short chromosomes", {{"chr1", 2000000}, {"chr2", 2000000}}, std::nullopt},
+        {"yeast", {{"chrI", 230221}, {"chrX", 745749}}, std::nullopt},
+        {"nothing", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(library::matching_assembly(c.chroms), c.match) << c.what;
+    }
+    EXPECT_TRUE(library::fits_assembly("hg19", hg19_without_y));
+    EXPECT_FALSE(library::fits_assembly("hg38", hg19_without_y));
+    EXPECT_FALSE(library::fits_assembly("dm6", hg19_without_y));
+}
+
+TEST(GenomeTest, FileLengthsAndListsComeFromTheFile) {
+    const library::FileChroms file{
+        {"2", 2000000}, {"MT", 16569}, {"1", 3000000}, {"contig_1", 500}, {"extra", 7}};
+    EXPECT_EQ(library::get_file_chr_len(file, "hg38", "chr1"), 3000000);  // "chr1" and "1" are one
+    EXPECT_EQ(library::get_file_chr_len(file, "hg38", "extra"), 7);
+    EXPECT_EQ(library::get_file_chr_len(file, "hg38", "chr3"), 198295559);  // lacking: the assembly's
+    EXPECT_FALSE(library::get_file_chr_len(file, "dm6", "chr1"));
+    // Neither "1" nor "2" has an hg38 length: the file's own order, without contigs and mitochondria.
+    EXPECT_EQ(library::get_listed_chroms("hg38", file), (std::vector<std::string>{"2", "1", "extra"}));
+    // The assembly's chromosomes first, in its order; the others after them, in the file's.
+    const library::FileChroms hg19{
+        {"chrX", 155270560}, {"chrUn", 10}, {"chr2", 243199373}, {"chr1", 249250621}};
+    EXPECT_EQ(library::get_listed_chroms("hg19", hg19),
+              (std::vector<std::string>{"chr1", "chr2", "chrX", "chrUn"}));
+}
+
 }  // namespace
