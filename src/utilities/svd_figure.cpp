@@ -87,6 +87,8 @@ void SvdCanvas::_set_ticks(const SvdModel& model, plot::Axes& ax, double rotatio
         ticks->width = kTickWidth;
         ticks->label.size = kTickLabelSize;
         ticks->label.bold = true;
+        // A region's start labels meet at the top-left corner.
+        ticks->endsInside = model.get_chr1() != "ALL";
     }
     ax.xTicks().label.rotation = rotation;
     ax.setXTicks(_tri_mode ? heatmap.get_x_ticks() : onto_image(heatmap.get_x_ticks(), _len1),

@@ -50,6 +50,9 @@ struct Ticks {
     double pad = 3.5;     // points between mark and label
     QColor color = Qt::black;
     TextStyle label;  // size, bold, family, colour and rotation; the side sets the alignment
+    // The outermost labels end at their ticks instead of centring on them, so that they stay within the axis's
+    // span and clear of the labels of the axis that meets it at the corner.
+    bool endsInside = false;
 };
 
 class Axes {

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
+#include <limits>
 
 namespace plot {
 
@@ -63,12 +65,28 @@ void addTicks(Decorations& out, const AxesTransform& t, const std::array<Spine, 
             break;
     }
     const Limits& limits = horizontal ? t.xLimits() : t.yLimits();
+    const auto pixelAlong = [&](double position) { return horizontal ? t.pixelX(position) : t.pixelY(position); };
+    double firstPixel = std::numeric_limits<double>::infinity(), lastPixel = -firstPixel;
+    for (double position : ticks.positions) {
+        if (!limits.contains(position)) continue;
+        firstPixel = std::min(firstPixel, pixelAlong(position));
+        lastPixel = std::max(lastPixel, pixelAlong(position));
+    }
+    // The style of a label at `along`: the outermost ones turned inwards when asked to.
+    const auto styleAt = [&](double along) {
+        TextStyle placed = style;
+        if (!ticks.endsInside || firstPixel == lastPixel) return placed;
+        const bool first = along == firstPixel, last = along == lastPixel;
+        if (horizontal && (first || last)) placed.ha = first ? HAlign::Left : HAlign::Right;
+        if (!horizontal && (first || last)) placed.va = first ? VAlign::Top : VAlign::Bottom;
+        return placed;
+    };
     for (std::size_t i = 0; i < ticks.positions.size(); ++i) {
         const double position = ticks.positions[i];
         if (!limits.contains(position)) {
             continue;
         }
-        const double along = horizontal ? t.pixelX(position) : t.pixelY(position);
+        const double along = pixelAlong(position);
         const auto point = [&](double across) {
             return horizontal ? QPointF(along, across) : QPointF(across, along);
         };
@@ -78,7 +96,7 @@ void addTicks(Decorations& out, const AxesTransform& t, const std::array<Spine, 
         }
         const QString label = i < static_cast<std::size_t>(ticks.labels.size()) ? ticks.labels[i] : QString();
         if (!label.isEmpty()) {
-            out.labels.emplace_back(label, style, point(base + labelOffset), dpi);
+            out.labels.emplace_back(label, styleAt(along), point(base + labelOffset), dpi);
         }
     }
 }
