@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -41,9 +43,27 @@ struct Outcome {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
+// Written under a temporary name first and renamed only once the database is in place, so that the names on
+// offer and the database never disagree.
+std::filesystem::path write_gene_names(const annotation::AnnotationSet& set, const std::string& list_path) {
+    std::vector<std::string> names;
+    for (const annotation::GeneRecord& gene : set.genes()) {
+        if (!gene.gene_name.empty()) names.push_back(gene.gene_name);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    const std::filesystem::path partial = list_path + ".partial";
+    std::filesystem::create_directories(partial.parent_path());
+    std::ofstream out(partial, std::ios::binary);
+    for (const std::string& name : names) out << name << '\n';
+    out.close();
+    if (!out) throw std::runtime_error("Cannot write the gene list " + partial.string() + ".");
+    return partial;
+}
+
 // Runs in the worker: reads the whole file, and writes the database only when no line was bad.
 Outcome run_import(const std::filesystem::path& source, const annotation::GeneDatabase& target,
-                   QProgressDialog* dialog, const std::atomic<bool>& cancel) {
+                   const std::string& list_path, QProgressDialog* dialog, const std::atomic<bool>& cancel) {
     Outcome outcome;
     std::error_code unknown_size;
     const std::uintmax_t size = std::max<std::uintmax_t>(std::filesystem::file_size(source, unknown_size), 1);
@@ -60,12 +80,16 @@ Outcome run_import(const std::filesystem::path& source, const annotation::GeneDa
         outcome.read = annotation::read_gtf_counting_bad_lines(source, control);
         if (outcome.read->bad_line_count > 0) return outcome;
         if (cancel.load()) throw annotation::ImportCancelled();
+        const std::filesystem::path names = write_gene_names(outcome.read->set, list_path);
         annotation::write_gene_database(outcome.read->set, target.release(), target.species(),
                                         target.path().parent_path());
+        std::filesystem::rename(names, list_path);
         outcome.written = true;
     } catch (const annotation::ImportCancelled&) {
         outcome.cancelled = true;
     } catch (const std::exception& error) {
+        std::error_code ignored;
+        std::filesystem::remove(list_path + ".partial", ignored);
         outcome.failure = qt(error.what());
     }
     return outcome;
@@ -80,16 +104,6 @@ QString bad_lines_message(const QString& file, const annotation::GtfReadResult& 
     }
     if (read.bad_line_count > read.first_bad_lines.size()) text += "\n…";
     return text;
-}
-
-void use_imported_names(const annotation::AnnotationSet& set) {
-    std::vector<std::string> names;
-    for (const annotation::GeneRecord& gene : set.genes()) {
-        if (!gene.gene_name.empty()) names.push_back(gene.gene_name);
-    }
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    library::GENE_LIST = std::move(names);
 }
 
 }  // namespace
@@ -122,7 +136,10 @@ void import_genes(AbsView& view, AbsModel& model, const std::function<void()>& g
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<Outcome>::finished, &loop, &QEventLoop::quit);
     const std::filesystem::path source = path.toStdString();
-    watcher.setFuture(QtConcurrent::run([&] { return run_import(source, target, &dialog, cancel); }));
+    const std::string list = model.get_genome() + "_gene_list";
+    const std::string list_path = library::imported_gene_list_path(list);
+    watcher.setFuture(
+        QtConcurrent::run([&] { return run_import(source, target, list_path, &dialog, cancel); }));
     loop.exec();
     const Outcome outcome = watcher.result();
     dialog.close();
@@ -131,7 +148,7 @@ void import_genes(AbsView& view, AbsModel& model, const std::function<void()>& g
     if (outcome.written) {
         // A fresh store, so that no connection to the replaced file is read again.
         model.set_genome(model.get_genome());
-        use_imported_names(outcome.read->set);
+        library::read_gene_list(list);
         genes_changed();
         view.refresh_message_box("Done!",
                                  QString("Imported %1 genes and %2 exons from %3 for %4.")

@@ -41,7 +41,8 @@ class GeneImport : public DiscoveryTest {
     bool gene_box_offers(const QString& name) const { return view.gene_box->findText(name) >= 0; }
 };
 
-// The imported genes are offered by name in place of the old list, and going to one draws it with its exons.
+// The imported genes are offered by name in place of the old list, also after switching assemblies, and going
+// to one draws it with its exons.
 TEST_F(GeneImport, ImportedGenesAreOfferedAndDrawnWithTheirExons) {
     open_hg19(kMcool);
     take_messages();
@@ -53,6 +54,13 @@ TEST_F(GeneImport, ImportedGenesAreOfferedAndDrawnWithTheirExons) {
                   QString("Done!: Imported 3 genes and %1 exons from chrY_genes.gtf for hg19.").arg(exons)});
     for (const char* name : {"SRY", "ZFY", "KDM5D"}) EXPECT_TRUE(gene_box_offers(name)) << name;
     EXPECT_FALSE(gene_box_offers("MYC"));
+    // The imported names stay the assembly's after a round trip through another one.
+    view.hg38_action->trigger();
+    EXPECT_TRUE(gene_box_offers("MYC"));
+    view.hg19_action->trigger();
+    EXPECT_TRUE(gene_box_offers("ZFY"));
+    EXPECT_FALSE(gene_box_offers("MYC"));
+    take_messages();
 
     choose(view.gene_box, "ZFY");
     EXPECT_TRUE(take_messages().isEmpty());
@@ -107,6 +115,9 @@ TEST_F(GeneImport, AFailedOrCancelledImportLeavesTheInstalledDatabase) {
         EXPECT_EQ(take_messages(), QStringList{c.message});
         EXPECT_EQ(file_bytes(hg19_database()), installed);
         EXPECT_EQ(library::GENE_LIST, names);
+        for (const char* left : {"hg19_gene_list", "hg19_gene_list.partial"}) {
+            EXPECT_FALSE(std::filesystem::exists(home.dir() / "gene_database" / left)) << left;
+        }
         EXPECT_EQ(view.gene_box->count(), entries);
     }
 }
