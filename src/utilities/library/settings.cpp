@@ -85,7 +85,7 @@ std::vector<std::string> read_name_lines(const std::string& path) {
 }
 
 std::string imported_gene_list_path(const std::string& file_name) {
-    return HOME_DIR() + "/" + GENE_DATABASE_NAME + "/" + file_name;
+    return GENE_DATABASE_FOLDER() + "/" + file_name;
 }
 
 void read_gene_list(const std::string& file_name) {
