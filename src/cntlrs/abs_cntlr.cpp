@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "cntlrs/event_hook.h"
+#include "cntlrs/gene_import.h"
 #include "cntlrs/loop_list.h"
 #include "cntlrs/number_text.h"
 #include "cntlrs/region_input.h"
@@ -112,6 +113,8 @@ void AbsCntlr::set_view(AbsView* view) {
     _on(v->hg38_action, [this] { _set_hg38(); });
     _on(v->hg19_action, [this] { _set_hg19(); });
     _on(v->mm10_action, [this] { _set_mm10(); });
+    _on(v->import_gtf_action,
+        [this] { gene_import::import_genes(*_view, *_model, [this] { set_onco_gene(); }); });
     _on(v->raw_norm_action, [this] { _set_raw_norm(); });
     _on(v->ice_norm_action, [this] { _set_ice_norm(); });
     _on(v->cnv_norm_action, [this] { _set_cnv_norm(); });

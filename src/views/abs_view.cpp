@@ -78,6 +78,7 @@ void AbsView::_set_regular_menu_items() {
     hg38_action = make("hg38_action", "hg38 ✓", "", true);
     hg19_action = make("hg19_action", "hg19", "", true);
     mm10_action = make("mm10_action", "mm10", "", true);
+    import_gtf_action = make("import_gtf_action", "Import Genes (GTF)…", "", true);
     raw_norm_action = make("raw_norm_action", "Raw ✓", "", true);
     ice_norm_action = make("ice_norm_action", "ICE", "", true);
     cnv_norm_action = make("cnv_norm_action", "CNV", "", true);
@@ -94,7 +95,10 @@ void AbsView::_set_regular_menu_items() {
 }
 
 QMenu* AbsView::_add_display_submenus(QMenu* settings_menu) {
-    settings_menu->addMenu("&Assembly")->addActions({hg38_action, hg19_action, mm10_action});
+    QMenu* assembly_menu = settings_menu->addMenu("&Assembly");
+    assembly_menu->addActions({hg38_action, hg19_action, mm10_action});
+    assembly_menu->addSeparator();
+    assembly_menu->addAction(import_gtf_action);
     settings_menu->addMenu("&Normalization")->addActions({raw_norm_action, ice_norm_action, cnv_norm_action});
     QMenu* gene_menu = settings_menu->addMenu("&Gene Display");
     gene_menu->addActions({hide_gene_action, gene_name_action});

@@ -63,6 +63,7 @@ public:
     QAction* hg38_action = nullptr;
     QAction* hg19_action = nullptr;
     QAction* mm10_action = nullptr;
+    QAction* import_gtf_action = nullptr;
     QAction* raw_norm_action = nullptr;
     QAction* ice_norm_action = nullptr;
     QAction* cnv_norm_action = nullptr;

@@ -53,6 +53,8 @@ TEST_F(SvdViewTest, MenusListEveryEntryInOrderWithShortcutsAndStartStates) {
         "    hg38_action: hg38 ✓",
         "    hg19_action: hg19",
         "    mm10_action: mm10",
+        "    ---",
+        "    import_gtf_action: Import Genes (GTF)…",
         "  > &Normalization",
         "    raw_norm_action: Raw ✓",
         "    ice_norm_action: ICE",

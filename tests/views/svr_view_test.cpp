@@ -54,6 +54,8 @@ TEST_F(SvrViewTest, MenusListEveryEntryInOrderWithShortcutsAndStartStates) {
         "    hg38_action: hg38 ✓",
         "    hg19_action: hg19",
         "    mm10_action: mm10",
+        "    ---",
+        "    import_gtf_action: Import Genes (GTF)…",
         "  > &Normalization",
         "    raw_norm_action: Raw ✓",
         "    ice_norm_action: ICE",

@@ -1,7 +1,9 @@
 #pragma once
 // Failures of the gene-annotation store and its importers; each carries one sentence.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace annotation {
 
@@ -34,6 +36,22 @@ class MissingDatabase : public Error {
 class ImportError : public Error {
   public:
     using Error::Error;
+};
+
+// One line of a source that cannot be used; keeps the line and the reason apart for reports that list
+// several.
+class MalformedLine : public ImportError {
+  public:
+    MalformedLine(const std::string& message, std::size_t line, std::string why)
+        : ImportError(message), line_number(line), reason(std::move(why)) {}
+    std::size_t line_number;
+    std::string reason;
+};
+
+// The user stopped an import before it finished.
+class ImportCancelled : public Error {
+  public:
+    ImportCancelled() : Error("The import was cancelled.") {}
 };
 
 }  // namespace annotation

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/annotation/errors.h"
 #include "platform/annotation/field_parsing.h"
+#include "platform/annotation/line_reader.h"
 
 namespace annotation {
 namespace {
@@ -58,36 +60,62 @@ std::string required_attribute(const Attributes& attributes, std::string_view ke
     return value;
 }
 
+// Adds what one line holds to the set; throws MalformedLine when it holds something unusable.
+void read_line(const std::string& line, AnnotationSet& set, const LineReader& reader) {
+    if (line.empty() || line.starts_with('#')) return;
+    const std::vector<std::string_view> fields = split_tabs(line);
+    if (fields.size() != 9) reader.fail(std::to_string(fields.size()) + " fields where a GTF line has 9");
+    const std::string_view feature = fields[2];
+    if (feature != "gene" && feature != "exon") return;  // transcripts and CDS add nothing we keep
+    const Span span = parse_span(fields[3], fields[4], reader);
+    const std::optional<Attributes> attributes = parse_attributes(fields[8]);
+    if (!attributes) reader.fail("the attributes are not a list of key \"value\"; pairs");
+    const std::string gene_id = required_attribute(*attributes, "gene_id", reader);
+    if (feature == "gene") {
+        if (!set.add_gene({gene_id, attribute(*attributes, "gene_name"), parse_contig(fields[0], reader),
+                           span.start, span.end, parse_strand(fields[6], reader)})) {
+            reader.fail("gene " + gene_id + " was already defined");
+        }
+        return;
+    }
+    const std::string exon_id = required_attribute(*attributes, "exon_id", reader);
+    const std::optional<std::size_t> gene = set.gene_index(gene_id);
+    if (!gene) reader.fail("exon " + exon_id + " comes before the line of its gene " + gene_id);
+    const std::optional<std::size_t> exon = set.add_exon(exon_id, {span.start, span.end});
+    if (!exon) reader.fail("exon " + exon_id + " was already defined with other bounds");
+    set.link(*gene, *exon);
+}
+
+std::string source_name(const std::filesystem::path& path) { return "GTF " + path.filename().string(); }
+
 }  // namespace
 
 AnnotationSet read_gtf(const std::filesystem::path& path) {
-    AnnotationSet set("GTF " + path.filename().string());
+    AnnotationSet set(source_name(path));
     LineReader reader(path);
-    for (std::string line; reader.next(line);) {
-        if (line.empty() || line.starts_with('#')) continue;
-        const std::vector<std::string_view> fields = split_tabs(line);
-        if (fields.size() != 9) reader.fail(std::to_string(fields.size()) + " fields where a GTF line has 9");
-        const std::string_view feature = fields[2];
-        if (feature != "gene" && feature != "exon") continue;  // transcripts and CDS add nothing we keep
-        const Span span = parse_span(fields[3], fields[4], reader);
-        const std::optional<Attributes> attributes = parse_attributes(fields[8]);
-        if (!attributes) reader.fail("the attributes are not a list of key \"value\"; pairs");
-        const std::string gene_id = required_attribute(*attributes, "gene_id", reader);
-        if (feature == "gene") {
-            if (!set.add_gene({gene_id, attribute(*attributes, "gene_name"), parse_contig(fields[0], reader),
-                               span.start, span.end, parse_strand(fields[6], reader)})) {
-                reader.fail("gene " + gene_id + " was already defined");
-            }
-            continue;
-        }
-        const std::string exon_id = required_attribute(*attributes, "exon_id", reader);
-        const std::optional<std::size_t> gene = set.gene_index(gene_id);
-        if (!gene) reader.fail("exon " + exon_id + " comes before the line of its gene " + gene_id);
-        const std::optional<std::size_t> exon = set.add_exon(exon_id, {span.start, span.end});
-        if (!exon) reader.fail("exon " + exon_id + " was already defined with other bounds");
-        set.link(*gene, *exon);
-    }
+    for (std::string line; reader.next(line);) read_line(line, set, reader);
     return set;
+}
+
+GtfReadResult read_gtf_counting_bad_lines(const std::filesystem::path& path, const GtfReadControl& control) {
+    GtfReadResult result{AnnotationSet(source_name(path)), 0, {}};
+    LineReader reader(path);
+    std::uint64_t reported = 0;
+    for (std::string line; reader.next(line);) {
+        if (control.cancel && control.cancel->load()) throw ImportCancelled();
+        if (control.on_progress && reader.bytes_read() != reported) {
+            reported = reader.bytes_read();
+            control.on_progress(reported);
+        }
+        try {
+            read_line(line, result.set, reader);
+        } catch (const MalformedLine& bad) {
+            if (result.bad_line_count++ < kBadLinesKept)
+                result.first_bad_lines.push_back({bad.line_number, bad.reason});
+        }
+    }
+    if (control.cancel && control.cancel->load()) throw ImportCancelled();
+    return result;
 }
 
 }  // namespace annotation

@@ -61,9 +61,12 @@ bool LineReader::next(std::string& line) {
     return true;
 }
 
+std::uint64_t LineReader::bytes_read() const { return static_cast<std::uint64_t>(gzoffset(file_.get())); }
+
 void LineReader::fail(std::string_view reason) const {
-    throw ImportError("Line " + std::to_string(line_number_) + " of " + path_.string() +
-                      " is malformed: " + std::string(reason) + ".");
+    throw MalformedLine("Line " + std::to_string(line_number_) + " of " + path_.string() +
+                            " is malformed: " + std::string(reason) + ".",
+                        line_number_, std::string(reason));
 }
 
 }  // namespace annotation

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,8 +23,10 @@ class LineReader {
     bool next(std::string& line);
     std::size_t line_number() const { return line_number_; }
     const std::filesystem::path& path() const { return path_; }
+    // How much of the file, as stored (compressed or not), has been read so far.
+    std::uint64_t bytes_read() const;
 
-    // Throws ImportError: "Line N of FILE is malformed: REASON."
+    // Throws MalformedLine: "Line N of FILE is malformed: REASON."
     [[noreturn]] void fail(std::string_view reason) const;
 
   private:

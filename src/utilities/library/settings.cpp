@@ -84,9 +84,14 @@ std::vector<std::string> read_name_lines(const std::string& path) {
     return lines;
 }
 
+std::string imported_gene_list_path(const std::string& file_name) {
+    return GENE_DATABASE_FOLDER() + "/" + file_name;
+}
+
 void read_gene_list(const std::string& file_name) {
     GENE_LIST.clear();
-    GENE_LIST = read_resource_lines(file_name);
+    const std::string imported = imported_gene_list_path(file_name);
+    GENE_LIST = std::filesystem::exists(imported) ? read_name_lines(imported) : read_resource_lines(file_name);
     std::sort(GENE_LIST.begin(), GENE_LIST.end());
 }
 

@@ -75,8 +75,11 @@ extern std::map<std::string, std::vector<double>>& WHOLE_GENOME_COUNTS_LIST;
 extern std::map<std::string, std::vector<std::shared_ptr<nn::SvNetwork>>>& CNN_MODELS;
 extern std::map<std::string, std::shared_ptr<classifier::Classifier>>& CRESTOVA_MODElS;
 
-// Replaces GENE_LIST by the names of a resource file, sorted by character codes.
+// Replaces GENE_LIST by the names of a resource file, sorted by character codes; a list of that name left in
+// the gene-database folder by a gene import takes the resource's place.
 void read_gene_list(const std::string& file_name);
+// Where a gene import leaves the names of its genes: "<home>/gene_database/hg19_gene_list".
+std::string imported_gene_list_path(const std::string& file_name);
 
 // The names of a resource file, each line without its last character.
 std::vector<std::string> read_resource_lines(const std::string& file_name);
