@@ -22,8 +22,17 @@ QSize ScaleLabel::minimumSizeHint() const {
     return spread_parts().isEmpty() ? QLabel::minimumSizeHint() : sizeHint();
 }
 
+QStringList ScaleLabel::parts_with_room() const {
+    QStringList parts = spread_parts();
+    int needed = 0;
+    for (const QString& part : parts) needed += fontMetrics().horizontalAdvance(part) + fontMetrics().averageCharWidth();
+    // Squeezed by its window, the label keeps its ends rather than print the middle over them.
+    if (parts.size() > 2 && needed > contentsRect().width()) parts = {parts.front(), parts.back()};
+    return parts;
+}
+
 void ScaleLabel::paintEvent(QPaintEvent* event) {
-    const QStringList parts = spread_parts();
+    const QStringList parts = parts_with_room();
     if (parts.size() < 2) {
         QLabel::paintEvent(event);
         return;

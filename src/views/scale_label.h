@@ -18,4 +18,6 @@ protected:
 private:
     // The parts between tab characters, or none when the text holds no tab.
     QStringList spread_parts() const;
+    // The parts painted: all of them, or only the first and the last when the label is too narrow for all.
+    QStringList parts_with_room() const;
 };

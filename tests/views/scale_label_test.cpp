@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +33,19 @@ TEST(ScaleLabel, TabSeparatedValuesSitAtTheEndsAndTheMiddle) {
     EXPECT_GT(inked.back(), 0.95);
     EXPECT_TRUE(std::any_of(inked.begin(), inked.end(), [](double x) { return x > 0.45 && x < 0.55; }));
     EXPECT_FALSE(std::any_of(inked.begin(), inked.end(), [](double x) { return x > 0.15 && x < 0.4; }));
+}
+
+// A window too narrow for all three values keeps the two ends apart instead of printing the middle over them.
+TEST(ScaleLabel, SqueezedValuesKeepTheirEndsApart) {
+    ScaleLabel label("0\t\t148846\t\t297692");
+    label.resize(label.fontMetrics().horizontalAdvance("0148846297692"), 20);
+    const std::vector<double> inked = inked_columns(label);
+    ASSERT_FALSE(inked.empty());
+    // The ink right of the first value is the last value alone, not the middle one run into it.
+    const double last_block = inked.back() - *std::find_if(inked.begin(), inked.end(), [&](double x) {
+        return x > static_cast<double>(label.fontMetrics().horizontalAdvance("00")) / label.width();
+    });
+    EXPECT_LE(last_block * label.width(), label.fontMetrics().horizontalAdvance("297692") + 2);
 }
 
 TEST(ScaleLabel, TextWithoutTabsShowsAsAPlainLabel) {
