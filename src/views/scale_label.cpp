@@ -24,10 +24,9 @@ QSize ScaleLabel::minimumSizeHint() const {
 
 QStringList ScaleLabel::parts_with_room() const {
     QStringList parts = spread_parts();
-    int needed = 0;
-    for (const QString& part : parts) needed += fontMetrics().horizontalAdvance(part) + fontMetrics().averageCharWidth();
-    // Squeezed by its window, the label keeps its ends rather than print the middle over them.
-    if (parts.size() > 2 && needed > contentsRect().width()) parts = {parts.front(), parts.back()};
+    // Squeezed by its window below the width it asks for, the label keeps its ends rather than print the middle
+    // over them.
+    if (parts.size() > 2 && sizeHint().width() > width()) parts = {parts.front(), parts.back()};
     return parts;
 }
 
