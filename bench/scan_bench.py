@@ -42,21 +42,26 @@ def timed_scan(build, path, res, out):
 
 
 def call_sv_rate(build, path):
+    """Scored windows per second of wall time and per CPU second (the machine may be shared)."""
     with ModelHome() as home:
-        _, windows, seconds = home.call_sv(f"{path}::resolutions/10000", "chr1", 0, 9_999_999, "chr1", 0, 9_999_999,
-                                           0.5)
-    return windows / seconds
+        result = subprocess.run(["/usr/bin/time", "-f", "%U %S", os.path.join(build, "tools", "run_callers"), "sv",
+                                 f"{path}::resolutions/10000", "chr1", "0", "9999999", "chr1", "0", "9999999", "ICE",
+                                 "0.5", "bench.txt"], capture_output=True, text=True, check=True, env=home.env)
+    windows, seconds = result.stdout.strip().splitlines()[-1].split()[1::2]
+    cpu = sum(map(float, result.stderr.strip().splitlines()[-1].split()))
+    return int(windows) / float(seconds), int(windows) / cpu
 
 
 def main():
     build, maps = sys.argv[1], sys.argv[2:]
     os.environ["BUILD_DIR"] = os.path.abspath(build)
-    print(f"call_sv, 10 Mb x 10 Mb on the diagonal at 10 kb: {call_sv_rate(build, maps[0]):,.0f} windows/s "
-          "(one thread)")
-    print("| resolution | genome | wall (s) | CPU (s) | peak memory (MB) | band pairs/s (wall) |")
-    print("|---|---|---|---|---|---|")
+    wall_rate, cpu_rate = call_sv_rate(build, maps[0])
+    print(f"call_sv, 10 Mb x 10 Mb on the diagonal at 10 kb (one thread): {wall_rate:,.0f} windows/s, "
+          f"{cpu_rate:,.0f} windows per CPU second (the latter includes counting the windows once more)")
+    print("| resolution | genome | wall (s) | CPU (s) | peak memory (MB) | band pairs/s (wall) | per CPU s |")
+    print("|---|---|---|---|---|---|---|")
     for res in (10000, 50000):
-        sizes, walls = [], []
+        sizes, walls, cpus = [], [], []
         for path in maps:
             mb, bins = genome(path, res)
             with tempfile.TemporaryDirectory() as out:
@@ -64,11 +69,13 @@ def main():
             pairs = bins * (BAND_BINS + 1)
             sizes.append(mb)
             walls.append(wall)
-            print(f"| {res // 1000} kb | {mb:.0f} Mb | {wall:.0f} | {cpu:.0f} | {rss:.0f} | {pairs / wall:,.0f} |",
-                  flush=True)
-        slope, intercept = np.polyfit(sizes, walls, 1)
-        print(f"{res // 1000} kb: {slope:.3f} s per Mb (+ {intercept:.0f} s): hg38 about "
-              f"{(intercept + slope * HG38_MB) / 60:.1f} min")
+            cpus.append(cpu)
+            print(f"| {res // 1000} kb | {mb:.0f} Mb | {wall:.0f} | {cpu:.0f} | {rss:.0f} | {pairs / wall:,.0f} | "
+                  f"{pairs / cpu:,.0f} |", flush=True)
+        for what, seconds, cores in (("wall", walls, 1), ("CPU on two free cores", cpus, 2)):
+            slope, intercept = np.polyfit(sizes, np.asarray(seconds) / cores, 1)
+            print(f"{res // 1000} kb, {what}: {slope:.3f} s per Mb (+ {intercept:.0f} s): hg38 about "
+                  f"{(intercept + slope * HG38_MB) / 60:.1f} min")
 
 
 if __name__ == "__main__":

@@ -96,11 +96,13 @@ double excess_score(double observed, double expected) {
     return std::sqrt(2.0 * (observed * std::log(observed / expected) - (observed - expected)));
 }
 
+// The box around a peak reaches half a coarse pixel and the margin beyond it: a junction near the edge of
+// its own pixel leaves most of its corner to the neighbouring pixel, which then scores highest.
 CallBox box_around(Eigen::Index row, Eigen::Index col, const CoarseMap& map, std::int64_t n1, std::int64_t n2,
                    std::int64_t margin) {
-    const std::int64_t f = map.factor;
-    return {{std::max<std::int64_t>(0, row * f - margin), std::min(n1, (row + 1) * f + margin)},
-            {std::max<std::int64_t>(0, col * f - margin), std::min(n2, (col + 1) * f + margin)}};
+    const std::int64_t f = map.factor, reach = f / 2 + margin;
+    return {{std::max<std::int64_t>(0, row * f - reach), std::min(n1, (row + 1) * f + reach)},
+            {std::max<std::int64_t>(0, col * f - reach), std::min(n2, (col + 1) * f + reach)}};
 }
 
 // The pixels that pass the settings and score at least as high as each of their eight neighbours: a

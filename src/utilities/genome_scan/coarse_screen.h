@@ -18,7 +18,7 @@ struct ScreenSettings {
     std::string balance;       // weight column, "" for raw counts
     std::int64_t coarse_bp;    // side of a coarse pixel
     std::int64_t band_bins;    // on one chromosome, pixels reaching no farther from the diagonal are left out
-    std::int64_t margin_bins;  // boxes reach this far beyond their pixel
+    std::int64_t margin_bins;  // boxes reach half a pixel and this far beyond their pixel
     double min_ratio;          // contacts over expected
     double min_z;              // signed likelihood-ratio score of the Poisson excess
     int max_boxes;             // the highest-scoring pixels of a pair

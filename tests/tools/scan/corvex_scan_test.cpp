@@ -70,12 +70,12 @@ int wait_for(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-struct Run {
+struct ScanResult {
     int exit_code;
     std::string errors;
 };
 
-Run run_scan(const std::vector<std::string>& args, const fs::path& scratch) {
+ScanResult run_scan(const std::vector<std::string>& args, const fs::path& scratch) {
     const fs::path errors = scratch / "stderr.txt";
     const pid_t pid = start_scan(args, errors);
     if (pid < 0) return {-1, "could not start " CORVEX_SCAN_PROGRAM};
@@ -128,7 +128,7 @@ TEST(CorvexScan, RefusesBadInputWithOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Run run = run_scan(c.args, tmp.path());
+        const ScanResult run = run_scan(c.args, tmp.path());
         EXPECT_EQ(run.exit_code, c.exit_code);
         ASSERT_FALSE(run.errors.empty());
         EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
