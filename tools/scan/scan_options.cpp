@@ -111,11 +111,13 @@ ScanOptions parse_options(const std::vector<std::string>& args) {
 std::string default_models_folder(const std::string& program_path) {
     std::error_code ec;
     if (fs::is_directory(library::MODEL_FOLDER(), ec)) return library::MODEL_FOLDER();
-    // The program's own file, wherever it was started from (a program found on PATH has no folder in argv[0]).
+    // The program's own file, wherever it was started from (a program found on PATH has no folder in
+    // argv[0]).
     fs::path program = fs::read_symlink("/proc/self/exe", ec);
     if (ec) program = fs::absolute(program_path, ec);
     const fs::path here = program.parent_path();
-    if (fs::is_directory(here.parent_path() / "models" / "corvex", ec)) return (here.parent_path() / "models").string();
+    if (fs::is_directory(here.parent_path() / "models" / "corvex", ec))
+        return (here.parent_path() / "models").string();
     return (here / "models").string();
 }
 

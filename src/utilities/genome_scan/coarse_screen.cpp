@@ -112,9 +112,8 @@ std::vector<std::tuple<double, Eigen::Index, Eigen::Index>> enriched_peaks(const
                                                                            const numeric::Matrix& expected,
                                                                            const ScreenSettings& settings,
                                                                            bool one_chromosome) {
-    const numeric::Matrix score = map.counts.binaryExpr(expected, [&](double o, double e) {
-        return o >= settings.min_ratio * e ? excess_score(o, e) : 0.0;
-    });
+    const numeric::Matrix score = map.counts.binaryExpr(
+        expected, [&](double o, double e) { return o >= settings.min_ratio * e ? excess_score(o, e) : 0.0; });
     std::vector<std::tuple<double, Eigen::Index, Eigen::Index>> peaks;  // score, row, column
     for (Eigen::Index r = 0; r < score.rows(); ++r) {
         for (Eigen::Index c = one_chromosome ? r : 0; c < score.cols(); ++c) {
@@ -122,8 +121,10 @@ std::vector<std::tuple<double, Eigen::Index, Eigen::Index>> enriched_peaks(const
             if (one_chromosome && (c - r) * map.factor + map.factor - 1 <= settings.band_bins) continue;
             if (score(r, c) < settings.min_z) continue;
             const Eigen::Index r0 = std::max<Eigen::Index>(0, r - 1), c0 = std::max<Eigen::Index>(0, c - 1);
-            const Eigen::Index rows = std::min(score.rows(), r + 2) - r0, cols = std::min(score.cols(), c + 2) - c0;
-            if (score.block(r0, c0, rows, cols).maxCoeff() <= score(r, c)) peaks.emplace_back(score(r, c), r, c);
+            const Eigen::Index rows = std::min(score.rows(), r + 2) - r0,
+                               cols = std::min(score.cols(), c + 2) - c0;
+            if (score.block(r0, c0, rows, cols).maxCoeff() <= score(r, c))
+                peaks.emplace_back(score(r, c), r, c);
         }
     }
     std::sort(peaks.begin(), peaks.end(), [](const auto& a, const auto& b) { return a > b; });
@@ -146,7 +147,8 @@ std::vector<CallBox> enriched_boxes(const cooler::Cooler& clr, const ChromPair& 
     });
     const std::int64_t n1 = clr.extent(pair.chr1).size(), n2 = clr.extent(pair.chr2).size();
     std::vector<CallBox> boxes;
-    for (const auto& [score, r, c] : peaks) boxes.push_back(box_around(r, c, map, n1, n2, settings.margin_bins));
+    for (const auto& [score, r, c] : peaks)
+        boxes.push_back(box_around(r, c, map, n1, n2, settings.margin_bins));
     return boxes;
 }
 
