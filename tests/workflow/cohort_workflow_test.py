@@ -83,5 +83,26 @@ class CohortWorkflow(unittest.TestCase):
         self.assertFalse([row for row in rows if near(row[0], row[1], row[3], row[4], PRIVATE)], rows)
 
 
+class SampleSheet(unittest.TestCase):
+    def test_bad_sheets_are_refused_with_the_reason(self):
+        cases = [
+            ("no path column", "sample\tfile\nA\ta.cool\n", "the header must name the columns 'sample' and 'path'"),
+            ("a name twice", "sample\tpath\nA\ta.cool\nA\tb.cool\n", "line 3: the sample 'A' is listed twice"),
+            ("a slash in a name", "sample\tpath\nx/y\ta.cool\n", "line 2: the sample name 'x/y' may hold only"),
+            ("no path", "sample\tpath\nA\t\n", "line 2: the sample 'A' has no path"),
+            ("no sample", "sample\tpath\n", "lists no sample"),
+        ]
+        for name, sheet, message in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as work:
+                with open(os.path.join(work, "samples.tsv"), "w") as out:
+                    out.write(sheet)
+                done = subprocess.run(["snakemake", "--cores", "1", "--dry-run", "--snakefile",
+                                       os.path.join(REPOSITORY, "workflow", "Snakefile"), "--directory", work],
+                                      cwd=work, capture_output=True, text=True, env=dict(os.environ, HOME=work))
+                self.assertNotEqual(done.returncode, 0)
+                self.assertIn("Sample sheet samples.tsv", done.stdout + done.stderr)
+                self.assertIn(message, done.stdout + done.stderr)
+
+
 if __name__ == "__main__":
     unittest.main()
