@@ -24,6 +24,7 @@ run: build
 	fi
 
 test: build
+	@bash tools/install-deps.sh --with-workflow
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench:

@@ -18,6 +18,9 @@ reference_packages=(
 # What `make models` needs to simulate maps and train the SV networks and loop classifiers.
 training_packages=(python3-torch python3-xgboost "${reference_packages[@]}")
 
+# The cohort workflow (workflow/Snakefile) and the `make test` run of it.
+workflow_packages=(snakemake)
+
 # The compiler and runtime of libFuzzer, for `make fuzz` only.
 fuzzing_packages=(clang-14 libclang-rt-14-dev)
 
@@ -26,8 +29,10 @@ for option in "$@"; do
   case "$option" in
     --with-references) wanted+=("${reference_packages[@]}") ;;
     --with-training) wanted+=("${training_packages[@]}") ;;
+    --with-workflow) wanted+=("${workflow_packages[@]}") ;;
     --with-fuzzing) wanted+=("${fuzzing_packages[@]}") ;;
-    *) echo "Unknown option: $option (known: --with-references, --with-training, --with-fuzzing)" >&2; exit 2 ;;
+    *) echo "Unknown option: $option (known: --with-references, --with-training, --with-workflow, --with-fuzzing)" >&2
+       exit 2 ;;
   esac
 done
 
