@@ -35,3 +35,10 @@ run "$build/bench/reconstruction_bench" "$build/sv_bench_deep.cool" "$build/reco
   --chromsizes chr1:20000000,chr2:20000000 --binsize 10000 --contacts 200000000 &&
   cooler zoomify -r 10000,20000,50000,100000,1000000 -o "$build/discovery_deep.mcool" "$build/discovery_deep.cool"; }
 run "$build/bench/discovery_latency_bench" "$build/discovery_deep.mcool"
+# The genome scan at three genome sizes (10 kb, D about 300M), call_sv's rate beside it, extrapolated to hg38.
+for n in 2 4 8; do
+  [ -f "$build/scan_genome_$n.mcool" ] || nice -n 19 /usr/bin/python3 "$here/make_scan_genome.py" \
+    "$build/scan_genome_$n.mcool" --chromosomes "$n" --seed "$n"
+done
+run /usr/bin/python3 "$here/scan_bench.py" "$build" "$build/scan_genome_2.mcool" "$build/scan_genome_4.mcool" \
+  "$build/scan_genome_8.mcool"

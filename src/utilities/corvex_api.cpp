@@ -18,30 +18,15 @@ namespace {
 
 constexpr double kVoteHigh = 0.9;  // a network calls a window when an orientation is above this
 constexpr double kVoteLow = 0.1;   // and both negative classes are below this
-constexpr double kLineProbability = 0.5;
-constexpr int kMergeRadiusBins = 5;
 constexpr std::int64_t kWindowsPerBlock = 8192;        // bounds the memory of one block of windows
 constexpr std::int64_t kBandValues = 4 * 1024 * 1024;  // bounds the memory of one fetched band
 constexpr std::int64_t kDiagonalRowsPerFetch = 2048;
-
-std::string weight_column(const std::string& bal_type) {
-    if (bal_type == "CNV") return "sweight";
-    if (bal_type == "ICE") return "weight";
-    return "";
-}
 
 std::int64_t chrom_length(const cooler::Cooler& clr, const std::string& chrom) {
     const std::vector<std::string> names = clr.chromnames();
     const auto found = std::find(names.begin(), names.end(), chrom);
     if (found == names.end()) throw Error("The file " + clr.address() + " has no chromosome " + chrom + ".");
     return clr.chromsizes()[static_cast<std::size_t>(found - names.begin())];
-}
-
-// The region text of chromosome bins [first, last).
-std::string bin_region(const cooler::Cooler& clr, const std::string& chrom, std::int64_t first,
-                       std::int64_t last) {
-    return chrom + ":" + std::to_string(first * clr.binsize()) + "-" +
-           std::to_string(std::min(last * clr.binsize(), chrom_length(clr, chrom)));
 }
 
 // The bins of a span whose window fits in a chromosome of n bins.
@@ -63,10 +48,22 @@ const std::vector<std::shared_ptr<nn::SvNetwork>>& networks_for(const cooler::Co
     return networks->second;
 }
 
-// Adds a record for every window that a network voted for and whose averaged probabilities pass the cutoff.
-void score_windows(const SubMatrices& subs, const std::vector<std::shared_ptr<nn::SvNetwork>>& networks,
-                   double cutoff, const std::string& chr1, const std::string& chr2, std::int64_t binsize,
-                   std::vector<SvRecord>& records) {
+}  // namespace
+
+std::string bin_region(const cooler::Cooler& clr, const std::string& chrom, std::int64_t first,
+                       std::int64_t last) {
+    return chrom + ":" + std::to_string(first * clr.binsize()) + "-" +
+           std::to_string(std::min(last * clr.binsize(), chrom_length(clr, chrom)));
+}
+
+std::string weight_column(const std::string& bal_type) {
+    if (bal_type == "CNV") return "sweight";
+    if (bal_type == "ICE") return "weight";
+    return "";
+}
+
+void score_windows(const SubMatrices& subs, const Networks& networks, double cutoff, const std::string& chr1,
+                   const std::string& chr2, std::int64_t binsize, std::vector<SvRecord>& records) {
     const Tensors tensors = arr_to_tensor(subs.windows);
     const Prediction prediction = predict_core(tensors.values, networks);
     for (std::size_t k = 0; k < tensors.windows.size(); ++k) {
@@ -83,7 +80,19 @@ void score_windows(const SubMatrices& subs, const std::vector<std::shared_ptr<nn
     }
 }
 
-}  // namespace
+void score_band(const ContactBand& band, const std::vector<double>* expected, const CallRegion& region,
+                const NetworkSource& networks, double cutoff, const std::string& chr1,
+                const std::string& chr2, std::int64_t binsize, std::vector<SvRecord>& records,
+                const std::function<void(std::int64_t)>& scored) {
+    const std::int64_t rows_per_block =
+        std::max<std::int64_t>(1, kWindowsPerBlock / std::max<std::int64_t>(1, band.cols.size()));
+    for (std::int64_t first = band.rows.first; first < band.rows.last; first += rows_per_block) {
+        const BinSpan rows{first, std::min(first + rows_per_block, band.rows.last)};
+        const SubMatrices subs = extract_sub_matrices(band, rows, band.cols, expected, &region);
+        if (!subs.bins.empty()) score_windows(subs, networks(), cutoff, chr1, chr2, binsize, records);
+        if (scored) scored(rows.size() * band.cols.size());
+    }
+}
 
 SvRecord fold_to_upper_triangle(SvRecord record) {
     if (record.chr1 != record.chr2 || record.pos1 <= record.pos2) return record;
@@ -105,6 +114,16 @@ std::shared_ptr<nn::SvNetwork> create_cnn(const std::string& path) { return nn::
 
 std::vector<double> calculate_distance_average(const cooler::Cooler& clr, const std::string& chrom,
                                                const std::string& balance) {
+    std::vector<double> expected = distance_average_if_any(clr, chrom, balance);
+    if (expected.empty()) {
+        throw Error("The contact map of " + chrom + " in " + clr.address() +
+                    " has no positive expected contact.");
+    }
+    return expected;
+}
+
+std::vector<double> distance_average_if_any(const cooler::Cooler& clr, const std::string& chrom,
+                                            const std::string& balance) {
     const cooler::BinRange extent = clr.extent(chrom);
     const std::int64_t n = extent.size();
     // Unbalanced files are common; their raw counts still have empty (unmappable) bins to leave out.
@@ -154,10 +173,7 @@ std::vector<double> calculate_distance_average(const cooler::Cooler& clr, const 
             means.push_back(previous);
         }
     }
-    if (distances.empty()) {
-        throw Error("The contact map of " + chrom + " in " + clr.address() +
-                    " has no positive expected contact.");
-    }
+    if (distances.empty()) return {};
     std::vector<double> all(kMaxDistance + 1);
     for (int d = 0; d <= kMaxDistance; ++d) all[static_cast<std::size_t>(d)] = d;
     return numeric::isotonic_regression(distances, means, all);
@@ -212,7 +228,7 @@ SubMatrices extract_sub_matrices(const ContactBand& band, BinSpan rows, BinSpan 
         for (std::int64_t j = cols.first; j < cols.last; ++j) {
             // Top-left corner of the window in the band.
             const Eigen::Index r = i - band.rows.first, c = j - band.cols.first;
-            if ((region && region->left_to_mirror(i, j)) || stored(r, c) < kMinStoredPixels) continue;
+            if ((region && region->skips(i, j)) || stored(r, c) < kMinStoredPixels) continue;
             window = band.balanced.block(r, c, kWindowSide, kWindowSide).unaryExpr([](double x) {
                 return std::isnan(x) ? 0.0 : x;
             });
@@ -284,6 +300,18 @@ std::vector<SvRecord> cluster_sv(std::vector<SvRecord> records, double radius) {
     return survivors;
 }
 
+std::string sv_type(const std::string& chr1, const std::string& chr2, const std::string& orientation) {
+    return chr1 != chr2          ? "translocation"
+           : orientation == "+-" ? "deletion"
+           : orientation == "-+" ? "duplication"
+                                 : "inversion";
+}
+
+std::string sv_list_line(const SvRecord& r, const std::string& orientation) {
+    return r.chr1 + "\t" + r.chr2 + "\t" + orientation + "\t" + std::to_string(r.pos1) + "\t" +
+           std::to_string(r.pos2) + "\t" + sv_type(r.chr1, r.chr2, orientation) + "\n";
+}
+
 std::string output_sv_list(const std::vector<SvRecord>& records, const std::string& path) {
     std::string report =
         "Found " + std::to_string(records.size()) + (records.size() > 1 ? " SVs" : " SV") + ":\n";
@@ -292,14 +320,7 @@ std::string output_sv_list(const std::vector<SvRecord>& records, const std::stri
     for (const SvRecord& r : records) {
         for (std::size_t k = 0; k < 4; ++k) {
             if (!(r.probabilities[k] > kLineProbability)) continue;
-            const std::string orientation = kOrientations[k];
-            const std::string type = r.chr1 != r.chr2      ? "translocation"
-                                     : orientation == "+-" ? "deletion"
-                                     : orientation == "-+" ? "duplication"
-                                                           : "inversion";
-            const std::string line = r.chr1 + "\t" + r.chr2 + "\t" + orientation + "\t" +
-                                     std::to_string(r.pos1) + "\t" + std::to_string(r.pos2) + "\t" + type +
-                                     "\n";
+            const std::string line = sv_list_line(r, kOrientations[k]);
             file << line;
             report += line;
         }
@@ -334,28 +355,23 @@ std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::i
     const std::int64_t cols_with_margins = std::max<std::int64_t>(1, cols.size() + 2 * kHalfWidth);
     const std::int64_t rows_per_band =
         std::max<std::int64_t>(1, kBandValues / cols_with_margins - 2 * kHalfWidth);
-    const std::int64_t rows_per_block =
-        std::max<std::int64_t>(1, kWindowsPerBlock / std::max<std::int64_t>(1, cols.size()));
-    const std::int64_t total = std::max<std::int64_t>(0, rows.size()) * std::max<std::int64_t>(0, cols.size());
+    const std::int64_t total =
+        std::max<std::int64_t>(0, rows.size()) * std::max<std::int64_t>(0, cols.size());
     std::int64_t scored = 0;
-    const auto report = [&] {
+    const auto report = [&](std::int64_t block) {
+        scored += block;
         if (progress && !progress(scored, total)) throw Cancelled("The SV call was cancelled.");
     };
-    report();
+    report(0);
     std::vector<SvRecord> records;
     for (std::int64_t band_first = rows.first; band_first < rows.last && cols.size() > 0;
          band_first += rows_per_band) {
         const ContactBand band = fetch_band(
             clr, chr1, {band_first, std::min(band_first + rows_per_band, rows.last)}, chr2, cols, balance);
-        for (std::int64_t first = band.rows.first; first < band.rows.last; first += rows_per_block) {
-            const SubMatrices subs =
-                extract_sub_matrices(band, {first, std::min(first + rows_per_block, band.rows.last)},
-                                     band.cols, expected.empty() ? nullptr : &expected, &region);
-            if (!subs.bins.empty())
-                score_windows(subs, networks_for(clr, cool_uri), cutoff, chr1, chr2, binsize, records);
-            scored += (std::min(first + rows_per_block, band.rows.last) - first) * band.cols.size();
-            report();
-        }
+        score_band(
+            band, expected.empty() ? nullptr : &expected, region,
+            [&]() -> const Networks& { return networks_for(clr, cool_uri); }, cutoff, chr1, chr2, binsize,
+            records, report);
     }
     return output_sv_list(cluster_sv(std::move(records), kMergeRadiusBins * static_cast<double>(binsize)),
                           library::HOME_DIR() + "/" + output);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -84,6 +85,9 @@ std::shared_ptr<nn::SvNetwork> create_cnn(const std::string& path);
 // kMaxDistance as valid. Throws Error when no distance has a positive mean.
 std::vector<double> calculate_distance_average(const cooler::Cooler& clr, const std::string& chrom,
                                                const std::string& balance);
+// The same, empty when no distance has a positive mean (a chromosome without contacts).
+std::vector<double> distance_average_if_any(const cooler::Cooler& clr, const std::string& chrom,
+                                            const std::string& balance);
 
 // Bins [first, last) of one chromosome.
 struct BinSpan {
@@ -91,6 +95,11 @@ struct BinSpan {
     std::int64_t last;
     std::int64_t size() const { return last - first; }
 };
+
+// The region text of chromosome bins [first, last), e.g. "chr1:100000-200000" (the end clipped to the
+// chromosome). Throws Error when the file lacks the chromosome.
+std::string bin_region(const cooler::Cooler& clr, const std::string& chrom, std::int64_t first,
+                       std::int64_t last);
 
 // The contacts around a block of window centres: the rows and columns of the centres widened by the window
 // margins, as raw counts and balanced, with a table for counting stored pixels.
@@ -111,13 +120,19 @@ ContactBand fetch_band(const cooler::Cooler& clr, const std::string& chr1, BinSp
 // The centres a call asks about. On one chromosome a pair below the diagonal whose mirror is asked about too
 // shows the same junction transposed; it is left to its mirror, which halves the windows of a square region
 // on the diagonal.
+// A scan that calls the band near the diagonal sets max_distance: pairs farther apart are not asked about.
 struct CallRegion {
     BinSpan rows;
     BinSpan cols;
     bool one_chromosome = false;
+    std::int64_t max_distance = std::numeric_limits<std::int64_t>::max();
 
     bool left_to_mirror(std::int64_t i, std::int64_t j) const {
-        return one_chromosome && i > j && j >= rows.first && j < rows.last && i >= cols.first && i < cols.last;
+        return one_chromosome && i > j && j >= rows.first && j < rows.last && i >= cols.first &&
+               i < cols.last;
+    }
+    bool skips(std::int64_t i, std::int64_t j) const {
+        return left_to_mirror(i, j) || (one_chromosome && (i > j ? i - j : j - i) > max_distance);
     }
 };
 
@@ -128,8 +143,8 @@ struct SubMatrices {
 
 // The windows of the candidate pairs (i, j), i in rows, j in cols (within the band's centres): at least
 // kMinStoredPixels raw pixels stored, balanced values with undefined ones as 0, a positive sum; divided by
-// the expected values when `expected` is given, then by their maximum. Pairs that `region` leaves to their
-// mirror are skipped.
+// the expected values when `expected` is given, then by their maximum. Pairs that `region` skips are left
+// out.
 SubMatrices extract_sub_matrices(const ContactBand& band, BinSpan rows, BinSpan cols,
                                  const std::vector<double>* expected, const CallRegion* region = nullptr);
 
@@ -155,9 +170,42 @@ struct Prediction {
 Prediction predict_core(const nn::FloatMatrix& inputs,
                         const std::vector<std::shared_ptr<nn::SvNetwork>>& networks);
 
+using Networks = std::vector<std::shared_ptr<nn::SvNetwork>>;
+
+// Adds a record for every window that a network voted for and whose averaged probabilities pass the cutoff.
+void score_windows(const SubMatrices& subs, const Networks& networks, double cutoff, const std::string& chr1,
+                   const std::string& chr2, std::int64_t binsize, std::vector<SvRecord>& records);
+
+// The networks to score with, asked for only when there are windows to score (it may throw NoNetwork).
+using NetworkSource = std::function<const Networks&()>;
+
+// Scores the windows of a fetched band that `region` asks about, a block of rows at a time, adding records as
+// score_windows does; after each block, `scored` is told how many bin pairs the block held (it may throw to
+// stop). `expected` is given on one chromosome.
+void score_band(const ContactBand& band, const std::vector<double>* expected, const CallRegion& region,
+                const NetworkSource& networks, double cutoff, const std::string& chr1,
+                const std::string& chr2, std::int64_t binsize, std::vector<SvRecord>& records,
+                const std::function<void(std::int64_t)>& scored = {});
+
+// The weight column of a balance text: "sweight" for "CNV", "weight" for "ICE", "" (raw counts) otherwise.
+std::string weight_column(const std::string& bal_type);
+
+// Records within this many bins of a higher-ranked one are merged into it.
+inline constexpr int kMergeRadiusBins = 5;
+
 // Sorts by rank and keeps the top record of every group of records linked by steps of at most `radius`
 // base pairs, and every record without such a neighbour.
 std::vector<SvRecord> cluster_sv(std::vector<SvRecord> records, double radius);
+
+// An orientation of a record is listed when its averaged probability is above this.
+inline constexpr double kLineProbability = 0.5;
+
+// "translocation" between two chromosomes; on one, "+-" a deletion, "-+" a duplication, else an inversion.
+std::string sv_type(const std::string& chr1, const std::string& chr2, const std::string& orientation);
+
+// The SV list line of one orientation of a record: chr1, chr2, orientation, pos1, pos2, type, tab-separated,
+// ended by a line feed.
+std::string sv_list_line(const SvRecord& record, const std::string& orientation);
 
 // Appends the SV list lines of the records to the file (creating it) and returns the report.
 std::string output_sv_list(const std::vector<SvRecord>& records, const std::string& path);

@@ -64,15 +64,17 @@ std::string cnn_depth_band(double depth) {
     return "5M-10M";
 }
 
-std::string cnn_model_folder(const cooler::Cooler& clr) {
+std::string cnn_model_folder(const cooler::Cooler& clr) { return cnn_model_folder(clr, MODEL_FOLDER()); }
+
+std::string cnn_model_folder(const cooler::Cooler& clr, const std::string& models) {
     const double depth = cnn_sequencing_depth(clr.nbins(), estimate_total_contacts(clr));
-    return MODEL_FOLDER() + "/corvex/" + cnn_depth_band(depth);
+    return models + "/corvex/" + cnn_depth_band(depth);
 }
 
-void load_cnn_model(const cooler::Cooler& clr, const std::string& clr_uri) {
-    const fs::path folder = cnn_model_folder(clr);
+std::vector<std::shared_ptr<nn::SvNetwork>> load_cnn_networks(const std::string& band_folder) {
+    const fs::path folder = band_folder;
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return;
+    if (!fs::is_directory(folder, ec)) return {};
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (is_weight_file(entry)) files.push_back(entry.path());
@@ -80,6 +82,11 @@ void load_cnn_model(const cooler::Cooler& clr, const std::string& clr_uri) {
     std::sort(files.begin(), files.end());
     std::vector<std::shared_ptr<nn::SvNetwork>> networks;
     for (const fs::path& file : files) networks.push_back(corvex_api::create_cnn(file.string()));
+    return networks;
+}
+
+void load_cnn_model(const cooler::Cooler& clr, const std::string& clr_uri) {
+    auto networks = load_cnn_networks(cnn_model_folder(clr));
     if (!networks.empty()) CNN_MODELS[clr_uri] = std::move(networks);
 }
 

@@ -3,10 +3,12 @@
 // folder and keeps them in the process-wide caches: the SV networks by depth band, the loop classifier by
 // depth and resolution.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/cooler/cooler.h"
+#include "platform/nn/sv_network.h"
 
 namespace library {
 
@@ -16,6 +18,11 @@ double cnn_sequencing_depth(std::int64_t nbins, double total_contacts);
 std::string cnn_depth_band(double depth);
 // MODEL_FOLDER()/corvex/<band of the file>.
 std::string cnn_model_folder(const cooler::Cooler& clr);
+// The same under another models folder (the headless scan may be given one).
+std::string cnn_model_folder(const cooler::Cooler& clr, const std::string& models);
+// A network from every "CNN-weights.*.h5" of a band folder, in name order; none when the folder is missing.
+// A weight file that does not fit the network throws nn::Error.
+std::vector<std::shared_ptr<nn::SvNetwork>> load_cnn_networks(const std::string& band_folder);
 // Builds a network from every "CNN-weights.*.h5" of the file's band folder and stores them in CNN_MODELS
 // under clr_uri; stores nothing when the folder is missing or holds no such file. A weight file that does not
 // fit the network throws nn::Error.
