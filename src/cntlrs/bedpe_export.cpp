@@ -44,7 +44,7 @@ std::string loop_line(std::string_view line, std::size_t number, std::size_t loo
     }
     std::string out;
     for (std::size_t k = 0; k < 6; ++k) out.append(fields[k]).append("\t");
-    out += "loop_" + std::to_string(loop) + "\t.\t.\t.\t";
+    out += "loop" + std::to_string(loop) + "\t.\t.\t.\t";
     out.append(fields[6]).append("\t").append(fields[7]).append("\n");
     return out;
 }

@@ -18,7 +18,7 @@ class BadLoopLine : public std::runtime_error {
 };
 
 // The lines of a loop list (eight tab-separated fields: both anchors, distance, label) as BEDPE lines: the
-// anchors, name "loop_<n>", score and strands ".", then distance and label. Empty lines are skipped.
+// anchors, name "loop<n>", score and strands ".", then distance and label. Empty lines are skipped.
 std::string loop_bedpe_text(std::string_view loop_list);
 
 // Asks for a path through the window's save dialog (`suggested` is the file name it starts with) and writes

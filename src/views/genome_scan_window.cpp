@@ -39,6 +39,8 @@ GenomeScanWindow::GenomeScanWindow(QWidget* parent) : QDialog(parent) {
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Calls come in genome order; the user's click on a header sorts them.
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
     show_button = named(make_button("Show in Map", styles::BORDERED_BUTTON, this), "scan_show_button");
     reconstruct_button = named(make_button("Open in Reconstruction", styles::BORDERED_BUTTON, this),

@@ -25,12 +25,12 @@ TEST(LoopBedpe, AnchorsKeepTheirPlacesAndDistanceAndLabelFollowTheStrands) {
     const Case cases[] = {
         {"", "", ""},
         {"chr1\t100\t110\tchr1\t200\t210\t100\t0\n",
-         "chr1\t100\t110\tchr1\t200\t210\tloop_1\t.\t.\t.\t100\t0\n", ""},
+         "chr1\t100\t110\tchr1\t200\t210\tloop1\t.\t.\t.\t100\t0\n", ""},
         // Blank lines (also Windows line ends) are skipped and do not count as loops; a last line needs no
         // end.
         {"chr1\t100\t110\tchr1\t200\t210\t100\t0\r\n\nchr1\t0\t10\tchr2\t50\t60\t300\t1",
-         "chr1\t100\t110\tchr1\t200\t210\tloop_1\t.\t.\t.\t100\t0\n"
-         "chr1\t0\t10\tchr2\t50\t60\tloop_2\t.\t.\t.\t300\t1\n",
+         "chr1\t100\t110\tchr1\t200\t210\tloop1\t.\t.\t.\t100\t0\n"
+         "chr1\t0\t10\tchr2\t50\t60\tloop2\t.\t.\t.\t300\t1\n",
          ""},
         {"chr1\t100\t110\tchr1\t200\t210\t100\t0\nchr1\t100\t110\n", nullptr,
          "Line 2 of the loop list has 3 fields instead of 8."},
@@ -75,8 +75,8 @@ TEST_F(LoopBedpeJourney, TheLoopListIsSavedAsBedpeAndEachFaultIsReported) {
     EXPECT_EQ(modals.file_requests[0].filter, "BEDPE Files (*.bedpe)");
     EXPECT_TRUE(modals.file_requests[0].directory.endsWith("crestova_loop_list.bedpe"));
     const std::string bedpe =
-        "chr1\t990000\t1000000\tchr2\t1300000\t1310000\tloop_1\t.\t.\t.\t110000\t1\n"
-        "chr2\t1500000\t1510000\tchr2\t1700000\t1710000\tloop_2\t.\t.\t.\t200000\t0\n";
+        "chr1\t990000\t1000000\tchr2\t1300000\t1310000\tloop1\t.\t.\t.\t110000\t1\n"
+        "chr2\t1500000\t1510000\tchr2\t1700000\t1710000\tloop2\t.\t.\t.\t200000\t0\n";
     EXPECT_EQ(read_text(home.dir() / "loops.bedpe"), bedpe);
 
     // Cancelling the dialog writes nothing; a folder that does not exist is reported.
