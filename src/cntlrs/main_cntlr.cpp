@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include "cntlrs/scan_handover.h"
 #include "cntlrs/svd_cntlr.h"
 #include "cntlrs/svr_cntlr.h"
 #include "models/svd_model.h"
@@ -21,6 +22,7 @@
 #include "platform/install/download_thread.h"
 #include "platform/install/progress_thread.h"
 #include "utilities/library/settings.h"
+#include "views/genome_scan_window.h"
 #include "views/main_view.h"
 #include "views/svd_view.h"
 #include "views/svr_view.h"
@@ -58,6 +60,8 @@ void MainCntlr::set_dual_mode_view(SvdView* svd, SvrView* svr) {
     svd_view = svd;
     svd_view->init_ui();
     connect(svd_view->svr_mode_action, &QAction::triggered, this, &MainCntlr::launch_svr_mode);
+    connect(svd_view->scan_window, &GenomeScanWindow::reconstruct_requested, this,
+            &MainCntlr::open_scan_call);
     svr_view = svr;
     svr_view->init_ui();
     connect(svr_view->svd_mode_action, &QAction::triggered, this, &MainCntlr::launch_svd_mode);
@@ -186,6 +190,12 @@ void MainCntlr::launch_svd_mode() {
 void MainCntlr::launch_svr_mode() {
     open_mode({svr_model, svr_view, svr_cntlr, &svr_mode_status},
               {svd_model, svd_view, svd_cntlr, &svd_mode_status});
+}
+
+void MainCntlr::open_scan_call(int call) {
+    if (call < 0) return;
+    launch_svr_mode();
+    scan_handover::pick_sv(*svr_view, svd_cntlr->scan_entries(), call);
 }
 
 void MainCntlr::open_mode(const Mode& target, const Mode& other) {

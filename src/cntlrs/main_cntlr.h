@@ -55,6 +55,8 @@ class MainCntlr : public QObject {
 
     void launch_svd_mode();
     void launch_svr_mode();
+    // Opens call `call` of Discovery's genome scan in Reconstruction, the whole scan list in its SV list box.
+    void open_scan_call(int call);
     // Opens `target`, carries the other mode's file across when the target has none, closes `other`.
     void open_mode(const Mode& target, const Mode& other);
     // Downloads and unpacks the models and the gene database when either is missing.

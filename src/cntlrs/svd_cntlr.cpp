@@ -96,6 +96,7 @@ void SvdCntlr::set_view(AbsView* base_view) {
         QObject::connect(field, &QLineEdit::returnPressed, v, [this] { _guard([this] { go_chrom(); }); });
     }
     _sv_runner = new SvCallRunner(v);
+    wire_genome_scan();
 }
 
 void SvdCntlr::_set_button(bool status) {
@@ -167,6 +168,7 @@ void SvdCntlr::_file_opened() {
         }
     }
     v->call_sv_action->setEnabled(true);
+    v->scan_action->setEnabled(true);
 }
 
 int SvdCntlr::_plot() { return _plot_guarded([this] { return plot_state(); }, "Plotting heatmap wrong!"); }

@@ -11,6 +11,7 @@
 
 #include "cntlrs/abs_cntlr.h"
 
+class GenomeScan;
 class HeatMapCanvas;
 class SvCallRunner;
 class SvdCanvas;
@@ -23,6 +24,8 @@ public:
     ~SvdCntlr() override;
 
     void set_view(AbsView* view) override;
+    // The calls of the last genome scan as SV list entries, for Reconstruction to open.
+    std::vector<std::string> scan_entries() const;
 
 protected:
     // What the figure builder needs besides the controller's state: the four bounds and the percentiles.
@@ -83,6 +86,12 @@ protected:
     void close_sv_window();
     void call_sv();
 
+    // Genome scan.
+    void wire_genome_scan();
+    void scan_genome();
+    // Shows the chromosome pair of a scan call centred on its junction.
+    void show_scan_call(int call);
+
     SvdView* view() const;
     SvdModel* model() const;
     std::int64_t len1() const;
@@ -111,4 +120,5 @@ protected:
     double start_time = 0;
     std::unique_ptr<SvdCanvas> _canvas;
     SvCallRunner* _sv_runner = nullptr;  // belongs to the window
+    GenomeScan* _genome_scan = nullptr;  // belongs to the window
 };

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <variant>
 
+#include "cntlrs/bedpe_export.h"
 #include "cntlrs/number_text.h"
 #include "cntlrs/region_input.h"
 #include "cntlrs/svr_call_loop.h"
@@ -67,6 +68,7 @@ void SvrCntlr::set_view(AbsView* base_view) {
     AbsCntlr::set_view(base_view);
     SvrView* v = view();
     _on(v->imp_sv_action, [this] { import_sv_list(); });
+    _on(v->export_loop_action, [this] { bedpe_export::export_loop_list(*view()); });
     _on(v->call_lp_action, [this] { open_cp_window(); });
     _on(v->str1, [this] { set_str1(); });
     _on(v->str2, [this] { set_str2(); });

@@ -20,6 +20,7 @@
 
 #include "utilities/library/genome.h"
 #include "utilities/library/settings.h"
+#include "views/genome_scan_window.h"
 #include "views/styles.h"
 #include "views/view_helpers.h"
 
@@ -42,6 +43,7 @@ void SvdView::init_ui() {
     _init_regular_items();
     _set_sv_window();
     _set_mouse_select_window();
+    scan_window = new GenomeScanWindow(this);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     place_on_screen(available.width() - 200, available.height() - 50);
     setWindowTitle("Discovery Mode");
@@ -54,16 +56,20 @@ void SvdView::_set_menu_bar() {
     call_sv_action->setEnabled(false);
     svr_mode_action = named(new QAction("Switch to Reconstruction Mode", this), "svr_mode_action");
     svr_mode_action->setShortcut(QKeySequence("Ctrl+M"));
+    scan_action = named(new QAction("Scan Genome", this), "scan_action");
+    scan_action->setEnabled(false);
+    export_sv_action = named(new QAction("Export SV List as BEDPE", this), "export_sv_action");
+    export_sv_action->setEnabled(false);
 
     QMenu* file_menu = menuBar()->addMenu("&File");
     file_menu->addActions({imp_cl_action, imp_bw_action, imp_lp_action});
     file_menu->addSeparator();
-    file_menu->addAction(save_action);
+    file_menu->addActions({save_action, export_sv_action});
     QMenu* functions_menu = menuBar()->addMenu("&Functions");
     functions_menu->addActions(
         {ref_action, clear_action, clear_gene_action, remove_track_action, remove_lp_action});
     functions_menu->addSeparator();
-    functions_menu->addAction(call_sv_action);
+    functions_menu->addActions({call_sv_action, scan_action});
     QMenu* settings_menu = menuBar()->addMenu("&Settings");
     QMenu* gene_menu = _add_display_submenus(settings_menu);
     settings_menu->addActions({hide_track_lab_action, col_perc_action, map_col_action, loop_col_action});
@@ -317,8 +323,8 @@ void SvdView::set_genome(const QString& genome) {
 }
 
 void SvdView::closeEvent(QCloseEvent* event) {
-    for (QDialog* dialog :
-         {col_perc_window, gene_window, add_gene_window, track_window, sv_window, mouse_select_window}) {
+    for (QDialog* dialog : {col_perc_window, gene_window, add_gene_window, track_window, sv_window,
+                            mouse_select_window, static_cast<QDialog*>(scan_window)}) {
         dialog->close();
     }
     event->accept();

@@ -2,6 +2,8 @@
 // The Discovery window: browse a contact map, select regions and call SVs in them.
 #include "views/abs_view.h"
 
+class GenomeScanWindow;
+
 class SvdView : public AbsView {
     Q_OBJECT
 public:
@@ -14,6 +16,8 @@ public:
     QAction* clear_action = nullptr;
     QAction* call_sv_action = nullptr;
     QAction* svr_mode_action = nullptr;
+    QAction* scan_action = nullptr;
+    QAction* export_sv_action = nullptr;
 
     // Query bar.
     QPushButton* go_button = nullptr;
@@ -51,6 +55,9 @@ public:
     QDialog* mouse_select_window = nullptr;
     QPushButton* mouse_zoom_in_button = nullptr;
     QPushButton* mouse_call_sv_button = nullptr;
+
+    // The calls of the last genome scan.
+    GenomeScanWindow* scan_window = nullptr;
 
 protected:
     void _set_menu_bar() override;

@@ -50,6 +50,7 @@ void SvrView::_set_menu_bar() {
     call_lp_action->setEnabled(false);
     svd_mode_action = named(new QAction("Switch to Discovery Mode", this), "svd_mode_action");
     svd_mode_action->setShortcut(QKeySequence("Ctrl+M"));
+    export_loop_action = named(new QAction("Export Loop List as BEDPE", this), "export_loop_action");
     auto factor = [this](const char* name, const QString& text) {
         return named(new QAction("Color Scale x " + text, this), name);
     };
@@ -64,7 +65,7 @@ void SvrView::_set_menu_bar() {
     QMenu* file_menu = menuBar()->addMenu("&File");
     file_menu->addActions({imp_cl_action, imp_sv_action, imp_bw_action, imp_lp_action});
     file_menu->addSeparator();
-    file_menu->addAction(save_action);
+    file_menu->addActions({save_action, export_loop_action});
     QMenu* functions_menu = menuBar()->addMenu("&Functions");
     functions_menu->addActions(
         {ref_action, clear_gene_action, remove_track_action, call_lp_action, remove_lp_action});

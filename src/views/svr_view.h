@@ -19,6 +19,7 @@ public:
     QAction* imp_sv_action = nullptr;
     QAction* call_lp_action = nullptr;
     QAction* svd_mode_action = nullptr;
+    QAction* export_loop_action = nullptr;
     // The interaction colour-scale factors x1, x1.5, x2, x2.5, x3, x3.5 and x4.
     QAction* inter_cl_fct1_action = nullptr;
     QAction* inter_cl_fct2_action = nullptr;

@@ -43,6 +43,7 @@ TEST_F(SvrViewTest, MenusListEveryEntryInOrderWithShortcutsAndStartStates) {
         "  imp_lp_action: Import Loop List (off)",
         "  ---",
         "  save_action: Save Figure [Ctrl+S] (off)",
+        "  export_loop_action: Export Loop List as BEDPE",
         "&Functions",
         "  ref_action: Refresh [Ctrl+R] (off)",
         "  clear_gene_action: Clear All Genes (off)",
