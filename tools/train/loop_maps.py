@@ -112,16 +112,17 @@ class JunctionMap:
         return sim.overdispersed_counts(self.expected * np.outer(self.bias, self.bias), total, rng, self.dispersion)
 
 
-def reconstructed(jmap, counts, scratch, extension_bins=250, factor=1.5):
-    """The map Reconstruction mode shows for the junction (balanced and raw), each row's reference bin and
-    block, as the application rebuilds it (SvAssembly; the interaction factor 1.5 is its default)."""
+def reconstructed(jmap, counts, scratch, extension_bins=200, factor=1.5, raw=True):
+    """The map Reconstruction mode shows for the junction (balanced, and raw unless not asked for), each row's
+    reference bin and block, as the application rebuilds it (SvAssembly; the interaction factor 1.5 is its
+    default)."""
     from common import run, tool, write_map
 
     cool = scratch + ".cool"
     write_map(cool, jmap.chromsizes, jmap.res, counts)
     c1, p1, s1, c2, p2, s2 = jmap.junction
     maps = []
-    for balance in ("weight", ""):
+    for balance in ("weight", "") if raw else ("weight",):
         out = scratch + ".assembly"
         run([tool("export_windows"), "assembly", cool, c1, p1, s1, c2, p2, s2, extension_bins * jmap.res, balance,
              factor, out])
@@ -130,7 +131,7 @@ def reconstructed(jmap, counts, scratch, extension_bins=250, factor=1.5):
     offsets = {"chrA": 0, "chrB": jmap.chromsizes["chrA"] // jmap.res}
     ref_bin = np.array([offsets[c] + int(start) // jmap.res for c, start, _ in rows])
     block = np.array([int(b) for _, _, b in rows])
-    return maps[0], maps[1], ref_bin, block
+    return maps[0], maps[-1] if raw else None, ref_bin, block
 
 
 def loops_in_rows(made, ref_bin, block):

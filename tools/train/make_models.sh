@@ -9,6 +9,7 @@ export TRAIN_WORK="${TRAIN_WORK:-$BUILD_DIR/train}"
 py() { nice -n 10 /usr/bin/python3 "$@"; }
 trap 'kill $(jobs -p) 2> /dev/null || true' EXIT  # a failed step stops the ones running beside it
 started=$(date +%s)
+pids=()
 mkdir -p "$TRAIN_WORK"
 rm -rf "$here/../../models/corvex" "$here/../../models/crestova"
 
@@ -34,5 +35,24 @@ for round in 2 3; do
 done
 wait "$loops" || { cat "$TRAIN_WORK/loops.log"; exit 1; }
 cat "$TRAIN_WORK/loops.log"
+# The 10-kb loop classifiers again, on the worlds of worlds.py and on maps rebuilt around a junction as
+# Reconstruction mode rebuilds them (loops across the junction), beside the worlds' SV window sets.
+py train_loops.py --seed 8 --world --maps 3 --bins 1000 --junction-maps 5 --junction-bins 400 --resolutions 10000 \
+  > "$TRAIN_WORK/loops_world.log" 2>&1 & loops=$!
+# Round 4: every band's network tuned on diploid genomes of the worlds (heterozygous and homozygous events,
+# balanced and unbalanced translocations, copy-number gains) at the depths of WORLD_BANDS.
+world_sets=()
+for part in 1 2 3; do
+  for res in 10000 50000; do
+    py sv_data.py "$TRAIN_WORK/world_${res}_$part.npz" --seed $((20 + part)) --genomes 10 --resolutions $res \
+      --world --near-breakpoints 8 & pids+=($!)
+    world_sets+=("$TRAIN_WORK/world_${res}_$part.npz")
+  done
+  wait "${pids[@]}"
+  pids=()
+done
+py train_sv.py "${world_sets[@]}" --tag sim1 --seed 4 --tune-epochs 2 --refine
+wait "$loops" || { cat "$TRAIN_WORK/loops_world.log"; exit 1; }
+cat "$TRAIN_WORK/loops_world.log"
 "$BUILD_DIR/tools/run_callers" networks "$here"/../../models/corvex/*/CNN-weights.*.h5 > /dev/null
 echo "Models retrained in $(( ($(date +%s) - started) / 60 )) min $(( ($(date +%s) - started) % 60 )) s."

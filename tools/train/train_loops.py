@@ -5,6 +5,7 @@ one XGBoost classifier per depth and resolution, trained twice (the second time 
 those the first scored highest), written to models/crestova/ under the name the model store looks up.
 
   train_loops.py [--maps 6] [--bins 1200] [--seed 7] [--world] [--junction-maps 0] [--junction-bins 500]
+                 [--resolutions 5000,10000,25000]
 """
 import argparse
 import os
@@ -49,7 +50,7 @@ def junction_rows(jmaps, res, depth, rng, scratch):
     rows = []
     for jmap, counts in jmaps:
         big, _, ref_bin, block = loop_maps.reconstructed(jmap, loop_maps.thinned(counts, depth / LOOP_DEPTHS[-1], rng),
-                                                         scratch)
+                                                         scratch, raw=False)
         loops, _ = loop_maps.loops_in_rows(jmap.made, ref_bin, block)
         xy, features = export_loop_windows(big, w, min(MAX_DISTANCE // res, len(big)), scratch)
         labels = loop_maps.loop_labels(xy, loops)
@@ -117,11 +118,13 @@ def main():
     parser.add_argument("--junction-maps", type=int, default=0,
                         help="maps rebuilt around a junction as Reconstruction mode does, per resolution")
     parser.add_argument("--junction-bins", type=int, default=500)
+    parser.add_argument("--resolutions", default=",".join(map(str, LOOP_RESOLUTIONS)),
+                        help="the resolutions whose classifiers are trained")
     args = parser.parse_args()
     started = time.time()
     os.makedirs(os.path.join(MODELS, "crestova"), exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        for res in LOOP_RESOLUTIONS:
+        for res in map(int, args.resolutions.split(",")):
             rng = np.random.default_rng(args.seed * 100 + res)
             maps = simulate_maps(res, args.maps, args.bins, rng, args.world)
             jmaps = simulate_junction_maps(res, args.junction_maps, args.junction_bins, rng)

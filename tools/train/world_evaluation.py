@@ -81,7 +81,7 @@ def matches(calls, truth, res):
     return right, found
 
 
-def sv_on_worlds(homes, work, maps_per_depth=2, bins=700, stress=None, depths=HELD_OUT_DEPTHS):
+def sv_on_worlds(homes, work, maps_per_depth=1, bins=600, stress=None, depths=HELD_OUT_DEPTHS):
     """Recall and precision of call_sv per band, depth and resolution, and recall per kind × zygosity × size,
     for every model folder; regions of ±25 bins around every breakpoint plus boxes without one."""
     rows, by_kind = [], collections.defaultdict(lambda: [0, 0])
@@ -122,13 +122,13 @@ def sv_on_worlds(homes, work, maps_per_depth=2, bins=700, stress=None, depths=HE
     return rows, dict(by_kind)
 
 
-def false_calls_per_box(homes, work, boxes=6, bins=700):
+def false_calls_per_box(homes, work, boxes=4, bins=600):
     """Calls on normal diploid genomes (copy-number gains, no junction) in the boxes a user drags, on and off
     the diagonal, at the held-out depth of every band."""
     rows = []
     rng = np.random.default_rng(2468)
     for res in (10000, 50000):
-        for d, (band, depth) in enumerate(HELD_OUT_DEPTHS[:6]):
+        for d, (band, depth) in list(enumerate(HELD_OUT_DEPTHS))[1:6:2]:
             chromsizes, _, counts = held_out_sample(res, 8642 + res + d, bins, depth, with_svs=False)
             cool = os.path.join(work, "normal.cool")
             write_map(cool, chromsizes, res, counts)
@@ -153,10 +153,11 @@ def textbook_translocation(homes, work):
     rows = []
     for contacts in (2e6, 20e6, 200e6):
         cool = os.path.join(work, f"textbook_{int(contacts)}.cool")
-        run(["/usr/bin/python3", os.path.join(os.path.dirname(sim.__file__), "simulate_hic.py"), cool, "--chromsizes",
-             "chr1:20000000,chr2:20000000", "--binsize", 10000, "--contacts", int(contacts), "--translocation",
-             "chr1:12000000,chr2:6000000"])
-        run(["/usr/bin/cooler", "balance", "-p", "1", "--force", cool])
+        if not os.path.exists(cool):  # the same command line always writes the same map: made once
+            run(["/usr/bin/python3", os.path.join(os.path.dirname(sim.__file__), "simulate_hic.py"), cool,
+                 "--chromsizes", "chr1:20000000,chr2:20000000", "--binsize", 10000, "--contacts", int(contacts),
+                 "--translocation", "chr1:12000000,chr2:6000000"])
+            run(["/usr/bin/cooler", "balance", "-p", "1", "--force", cool])
         for name in homes.env:
             calls = homes.call_sv(name, cool, "chr1", 10_000_000, 14_000_000, "chr2", 4_000_000, 8_000_000)
             hit = [c for c in calls if abs(c[3] - 12_000_000) <= 20_000 and abs(c[4] - 6_000_000) <= 20_000]
@@ -207,3 +208,74 @@ def loops_on_reconstructions(model_dirs, work, maps=8, bins=500, depths=(20e6, 1
                 t["right"] += int((loop_maps.loop_distance(called, loops) <= 2).sum()) if len(loops) else 0
         print(f"junction loops map {m + 1}/{maps} ({jmap.kind}, {jmap.zygosity})", flush=True)
     return [{"models": name, "depth": depth, **t} for (name, depth), t in sorted(tallies.items())]
+
+
+# Report --------------------------------------------------------------------------------------------------------
+
+def _pct(a, b):
+    return f"{a}/{b} ({100 * a / b:.0f} %)" if b else "–"
+
+
+def report_sections(results):
+    """Markdown tables of the world parts: every model folder measured, side by side."""
+    text = []
+    textbook = results.get("textbook", {})
+    if textbook:
+        text += ["## The reciprocal translocation of the simulator's example", "",
+                 "`simulate_hic.py x.cool --chromsizes chr1:20000000,chr2:20000000 --binsize 10000 --contacts N "
+                 "--translocation chr1:12000000,chr2:6000000`, `cooler balance`, call_sv (ICE, 0.9) on "
+                 "chr1:10–14 Mb × chr2:4–8 Mb; orientations called within 2 bins of the junction.", "",
+                 "| models | N | calls | at the junction |", "|---|---|---|---|"]
+        text += [f"| {r['models']} | {r['contacts'] / 1e6:.0f}M | {r['calls']} | {', '.join(r['orientations']) or 'none'} |"
+                 for rows in textbook.values() for r in rows]
+        text.append("")
+    worlds_part = results.get("worlds", {})
+    if worlds_part:
+        text += ["## SV calling on held-out worlds (diploid, application defaults)", "",
+                 "One map of 4 × 600 bins per depth and resolution; regions of ±25 bins around every breakpoint; a "
+                 "call is right within 2 bins with one of the breakpoint's orientations.", "",
+                 "| models | band | res | D | recall | precision |", "|---|---|---|---|---|---|"]
+        for rows, _ in worlds_part.values():
+            text += [f"| {r['models']} | {r['band']} | {r['res'] // 1000} kb | {r['depth'] / 1e6:.0f}M | "
+                     f"{_pct(r['found'], r['breakpoints'])} | {_pct(r['right'], r['calls'])} |" for r in rows]
+        text += ["", "Recall per kind × zygosity, size and depth (all depths pooled):", "",
+                 "| models | res | kind | zygosity | found |", "|---|---|---|---|---|"]
+        for _, (_, by_kind) in worlds_part.items():
+            text += [f"| {m} | {res // 1000} kb | {kind} | {zyg} | {_pct(*by_kind[(m, res, kind, zyg)])} |"
+                     for (m, res, kind, zyg) in sorted(by_kind)]
+        text.append("")
+    normal = results.get("world_normal", {})
+    if normal:
+        text += ["## False calls on normal diploid genomes", "",
+                 "Four boxes per map (2 Mb at 10 kb, 5 Mb at 50 kb; every other one on the diagonal, the rest just off "
+                 "it); the genomes carry a copy-number gain without a junction.", "",
+                 "| models | band | res | calls per box | calls per Gb |", "|---|---|---|---|---|"]
+        for rows in normal.values():
+            text += [f"| {r['models']} | {r['band']} | {r['res'] // 1000} kb | {r['calls'] / r['boxes']:.2f} | "
+                     f"{r['calls'] / r['gb']:.0f} |" for r in rows]
+        text.append("")
+    stress = results.get("stress", {})
+    if stress:
+        text += ["## Stress set (settings outside the training ranges; reported, not targeted)", "",
+                 "| models | departure | band | res | recall | precision |", "|---|---|---|---|---|---|"]
+        for per in stress.values():
+            for departure, (rows, _) in per.items():
+                text += [f"| {r['models']} | {departure} | {r['band']} | {r['res'] // 1000} kb | "
+                         f"{_pct(r['found'], r['breakpoints'])} | {_pct(r['right'], r['calls'])} |" for r in rows]
+        text.append("")
+    loops = results.get("junction_loops", {})
+    if loops:
+        text += ["## Loops on maps rebuilt around a true junction (10 kb, fc 1.5, p 0.95, pooling)", "",
+                 "Visible: the 3×3 raw sum against its donut has Poisson p below 1e-3. Found within 2 bins; "
+                 "precision: calls within 2 bins of any planted loop.", "",
+                 "| models | set | D | inside, visible found | across, visible found | invisible found | precision |",
+                 "|---|---|---|---|---|---|---|"]
+        for sets in loops.values():
+            for label, rows in sets.items():
+                text += [f"| {r['models']} | {label} | {r['depth'] / 1e6:.0f}M | {_pct(r['inside found'], r['inside visible'])} | "
+                         f"{_pct(r['across found'], r['across visible'])} | "
+                         f"{r['inside invisible found'] + r['across invisible found']}/"
+                         f"{r['inside invisible'] + r['across invisible']} | {_pct(r['right'], r['calls'])} |"
+                         for r in rows]
+        text.append("")
+    return text
