@@ -41,17 +41,24 @@ py train_loops.py --seed 8 --world --maps 3 --bins 1000 --junction-maps 5 --junc
   > "$TRAIN_WORK/loops_world.log" 2>&1 & loops=$!
 # Round 4: every band's network tuned on diploid genomes of the worlds (heterozygous and homozygous events,
 # balanced and unbalanced translocations, copy-number gains) at the depths of WORLD_BANDS.
-world_sets=()
 for part in 1 2 3; do
   for res in 10000 50000; do
     py sv_data.py "$TRAIN_WORK/world_${res}_$part.npz" --seed $((20 + part)) --genomes 10 --resolutions $res \
       --world --near-breakpoints 8 & pids+=($!)
-    world_sets+=("$TRAIN_WORK/world_${res}_$part.npz")
   done
   wait "${pids[@]}"
   pids=()
 done
+world_sets=("$TRAIN_WORK"/world_10000_{1,2,3}.npz "$TRAIN_WORK"/world_50000_{1,2,3}.npz)
 py train_sv.py "${world_sets[@]}" --tag sim1 --seed 4 --tune-epochs 2 --refine
+# Round 5: tuned on the worlds alone, the networks vote too often; windows they wrongly vote for in fresh
+# world genomes become negatives, and every band is tuned once more.
+py hard_negatives.py "$TRAIN_WORK/world_hard_10000.npz" --seed 31 --genomes 2 --resolutions 10000 --world & pids+=($!)
+py hard_negatives.py "$TRAIN_WORK/world_hard_50000.npz" --seed 31 --genomes 2 --resolutions 50000 --world
+wait "${pids[@]}"
+pids=()
+py train_sv.py "${world_sets[@]}" "$TRAIN_WORK/world_hard_10000.npz" "$TRAIN_WORK/world_hard_50000.npz" --tag sim1 \
+  --seed 5 --tune-epochs 1 --refine
 wait "$loops" || { cat "$TRAIN_WORK/loops_world.log"; exit 1; }
 cat "$TRAIN_WORK/loops_world.log"
 "$BUILD_DIR/tools/run_callers" networks "$here"/../../models/corvex/*/CNN-weights.*.h5 > /dev/null
