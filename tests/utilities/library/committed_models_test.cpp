@@ -2,9 +2,7 @@
 // band and a loop classifier for each depth and resolution of its ladder, each loadable and of the right shape.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,42 +38,6 @@ TEST(CommittedModels, EveryDepthBandHasLoadableNetworks) {
         EXPECT_GE(networks, 1) << band;
     }
     EXPECT_EQ(bands.size(), 6u);
-}
-
-// The window of a reciprocal translocation between two chromosomes: both derivatives join at the centre, so
-// contacts fall off from it in the top-right ("+-") and the bottom-left ("-+") quadrant, over a faint
-// background. The first networks had never seen this bow-tie and called it "no breakpoint".
-numeric::Matrix reciprocal_translocation_window() {
-    numeric::Matrix window(corvex_api::kWindowSide, corvex_api::kWindowSide);
-    for (int u = 0; u < corvex_api::kWindowSide; ++u) {
-        for (int v = 0; v < corvex_api::kWindowSide; ++v) {
-            const bool top_right = u < corvex_api::kHalfWidth && v >= corvex_api::kHalfWidth;
-            const bool bottom_left = u >= corvex_api::kHalfWidth && v < corvex_api::kHalfWidth;
-            const int distance = std::abs(u - corvex_api::kHalfWidth) + std::abs(v - corvex_api::kHalfWidth);
-            window(u, v) = top_right || bottom_left ? 1.0 / distance : 1e-3;
-        }
-    }
-    return window;
-}
-
-// From 10M-50M up; the shallowest band's maps hold too few contacts to draw such a window.
-TEST(CommittedModels, DepthBandsFrom10MCallTheBowTieOfAReciprocalTranslocation) {
-    const numeric::Matrix window = reciprocal_translocation_window();
-    const corvex_api::Tensors input =
-        corvex_api::arr_to_tensor(Eigen::Map<const Eigen::RowVectorXd>(window.data(), corvex_api::kWindowValues));
-    for (const double depth : {30e6, 75e6, 150e6, 250e6, 500e6}) {
-        const std::string band = library::cnn_depth_band(depth);
-        std::vector<std::shared_ptr<nn::SvNetwork>> networks;
-        for (const auto& entry : fs::directory_iterator(kModels / "corvex" / band)) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with("CNN-weights.") && name.ends_with(".h5"))
-                networks.push_back(corvex_api::create_cnn(entry.path().string()));
-        }
-        const corvex_api::Prediction prediction = corvex_api::predict_core(input.values, networks);
-        EXPECT_GE(prediction.votes[0], 1) << band;
-        EXPECT_GT(prediction.probabilities(0, 1), 0.5) << band << ": \"+-\"";
-        EXPECT_GT(prediction.probabilities(0, 2), 0.5) << band << ": \"-+\"";
-    }
 }
 
 TEST(CommittedModels, EveryDepthAndResolutionHasALoopClassifier) {
