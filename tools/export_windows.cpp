@@ -96,7 +96,8 @@ int export_loops(const std::string& matrix_path, int n, int w, int upper, double
     for (std::size_t k = 0; k < windows.candidates.size(); ++k) {
         const std::int32_t xy[2] = {windows.candidates[k].x, windows.candidates[k].y};
         write(file, xy, 2);
-        write(file, features.row(static_cast<Eigen::Index>(k)).data(), static_cast<std::size_t>(features.cols()));
+        write(file, features.row(static_cast<Eigen::Index>(k)).data(),
+              static_cast<std::size_t>(features.cols()));
     }
     std::cout << windows.candidates.size() << " windows of " << candidates.x.size() << " candidates\n";
     return file ? 0 : 1;
@@ -110,8 +111,8 @@ int export_assembly(const std::vector<std::string>& a) {
             if (names[k] == chrom) return clr->chromsizes()[k];
         throw std::runtime_error("No chromosome " + chrom + " in " + a[1]);
     };
-    library::SvAssembly assembly(clr, a[2], a[5], a[4], a[7], std::stoll(a[3]), std::stoll(a[6]), length(a[2]),
-                                 length(a[5]), a[9], std::stoll(a[8]), clr->binsize());
+    library::SvAssembly assembly(clr, a[2], a[5], a[4], a[7], std::stoll(a[3]), std::stoll(a[6]),
+                                 length(a[2]), length(a[5]), a[9], std::stoll(a[8]), clr->binsize());
     assembly.reorganize_matrix({1.0, std::stod(a[10]), 1.0});
     const numeric::Matrix& big = *assembly.big();
     const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> rows_first = big;
@@ -119,8 +120,8 @@ int export_assembly(const std::vector<std::string>& a) {
     write(file, rows_first.data(), static_cast<std::size_t>(rows_first.size()));
     std::ofstream rows(a[11] + ".rows");
     for (std::size_t r = 0; r < assembly.reverse().size(); ++r) {
-        rows << assembly.reverse()[r].first << " " << assembly.reverse()[r].second << " " << assembly.chains()[r]
-             << "\n";
+        rows << assembly.reverse()[r].first << " " << assembly.reverse()[r].second << " "
+             << assembly.chains()[r] << "\n";
     }
     std::cout << big.rows() << " rows, junction at row " << assembly.fusion_point() << "\n";
     return file && rows ? 0 : 1;
@@ -131,7 +132,8 @@ int export_assembly(const std::vector<std::string>& a) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() == 7 && args[0] == "sv") return export_sv(args[1], args[2], args[3], args[4], args[5], args[6]);
+        if (args.size() == 7 && args[0] == "sv")
+            return export_sv(args[1], args[2], args[3], args[4], args[5], args[6]);
         if (args.size() == 12 && args[0] == "assembly") return export_assembly(args);
         if (args.size() == 7 && args[0] == "loops") {
             return export_loops(args[1], std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]),
