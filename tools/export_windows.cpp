@@ -11,16 +11,23 @@
 //     MATRIX holds N × N float64 values row after row (a reassembled map). OUT gets, for each candidate of
 //     the loop caller that keeps a window of half-width W, int32 x, int32 y and its (2W + 1)² float32
 //     features.
+//
+//   export_windows assembly COOL C1 P1 S1 C2 P2 S2 EXT BALANCE FACTOR OUT
+//     the map Reconstruction mode rebuilds for the junction (SvAssembly with the extension EXT, the balance
+//     column BALANCE and the interaction factor FACTOR between the two blocks): OUT gets its N × N float64
+//     values row after row, OUT.rows one line per row: reference chromosome, bin start, block (0 or 1).
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "utilities/corvex_api.h"
 #include "utilities/crestova_api.h"
+#include "utilities/library/sv_assembly.h"
 
 namespace {
 
@@ -89,10 +96,35 @@ int export_loops(const std::string& matrix_path, int n, int w, int upper, double
     for (std::size_t k = 0; k < windows.candidates.size(); ++k) {
         const std::int32_t xy[2] = {windows.candidates[k].x, windows.candidates[k].y};
         write(file, xy, 2);
-        write(file, features.row(static_cast<Eigen::Index>(k)).data(), static_cast<std::size_t>(features.cols()));
+        write(file, features.row(static_cast<Eigen::Index>(k)).data(),
+              static_cast<std::size_t>(features.cols()));
     }
     std::cout << windows.candidates.size() << " windows of " << candidates.x.size() << " candidates\n";
     return file ? 0 : 1;
+}
+
+int export_assembly(const std::vector<std::string>& a) {
+    const auto clr = std::make_shared<const cooler::Cooler>(a[1]);
+    const auto length = [&](const std::string& chrom) {
+        const auto names = clr->chromnames();
+        for (std::size_t k = 0; k < names.size(); ++k)
+            if (names[k] == chrom) return clr->chromsizes()[k];
+        throw std::runtime_error("No chromosome " + chrom + " in " + a[1]);
+    };
+    library::SvAssembly assembly(clr, a[2], a[5], a[4], a[7], std::stoll(a[3]), std::stoll(a[6]),
+                                 length(a[2]), length(a[5]), a[9], std::stoll(a[8]), clr->binsize());
+    assembly.reorganize_matrix({1.0, std::stod(a[10]), 1.0});
+    const numeric::Matrix& big = *assembly.big();
+    const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> rows_first = big;
+    std::ofstream file(a[11], std::ios::binary);
+    write(file, rows_first.data(), static_cast<std::size_t>(rows_first.size()));
+    std::ofstream rows(a[11] + ".rows");
+    for (std::size_t r = 0; r < assembly.reverse().size(); ++r) {
+        rows << assembly.reverse()[r].first << " " << assembly.reverse()[r].second << " "
+             << assembly.chains()[r] << "\n";
+    }
+    std::cout << big.rows() << " rows, junction at row " << assembly.fusion_point() << "\n";
+    return file && rows ? 0 : 1;
 }
 
 }  // namespace
@@ -100,7 +132,9 @@ int export_loops(const std::string& matrix_path, int n, int w, int upper, double
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() == 7 && args[0] == "sv") return export_sv(args[1], args[2], args[3], args[4], args[5], args[6]);
+        if (args.size() == 7 && args[0] == "sv")
+            return export_sv(args[1], args[2], args[3], args[4], args[5], args[6]);
+        if (args.size() == 12 && args[0] == "assembly") return export_assembly(args);
         if (args.size() == 7 && args[0] == "loops") {
             return export_loops(args[1], std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]),
                                 std::stod(args[5]), args[6]);
@@ -110,6 +144,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cerr << "usage: export_windows sv COOL CHR1 CHR2 BALANCE PAIRS OUT\n"
-                 "       export_windows loops MATRIX N W UPPER FC_CUTOFF OUT\n";
+                 "       export_windows loops MATRIX N W UPPER FC_CUTOFF OUT\n"
+                 "       export_windows assembly COOL C1 P1 S1 C2 P2 S2 EXT BALANCE FACTOR OUT\n";
     return 2;
 }

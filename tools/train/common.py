@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 import simulate_hic  # noqa: E402
 
 BUILD = os.environ.get("BUILD_DIR", os.path.join(ROOT, "build"))
-MODELS = os.path.join(ROOT, "models")
+MODELS = os.environ.get("MODELS_DIR", os.path.join(ROOT, "models"))  # where training writes and evaluation reads
 WORK = os.environ.get("TRAIN_WORK", os.path.join(BUILD, "train"))
 
 # The SV network bands (folder, lowest and highest depth D simulated for it) and the loop classifier ladder.

@@ -27,6 +27,7 @@ from common import (BANDS, LOOP_DEPTHS, LOOP_RESOLUTIONS, MODELS, band_networks,
                     tool, vote_score, vote_scores, write_map)
 import loop_maps
 import sv_data
+import world_evaluation as wev
 
 CUTOFFS = [0.9, 0.999]
 MAPS_PER_BAND = 3
@@ -420,7 +421,7 @@ def table(rows, columns):
     return "\n".join(lines)
 
 
-def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, calling):
+def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, calling, world_results=None):
     text = ["# Model evaluation on held-out simulated maps", "",
             f"The application's network runtime loads all {agreement[0]} weight files; its outputs differ from "
             f"PyTorch's on the same files by at most {agreement[1]:.1e}.", ""]
@@ -474,6 +475,7 @@ def write_report(out, agreement, windows, sv_rows, normal_rows, timing, aucs, ca
                                  ("depth", lambda r: f"{r['depth'] / 1e6:.0f}M"),
                                  ("planted found", lambda r: f"{r['found']}/{r['planted']} ({percent(r['found'] / max(1, r['planted']))})"),
                                  ("extra calls", extra_calls)]), ""]
+    text += wev.report_sections(world_results or {})
     text += shortfalls(sv_rows, aucs, calling)
     with open(os.path.join(out, "report.md"), "w") as f:
         f.write("\n".join(text))
@@ -529,8 +531,12 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--quick", action="store_true", help="one cut-off, a few depths")
     parser.add_argument("--gm12878", help="a real .cool file to count calls on")
-    parser.add_argument("--parts", default="agreement,windows,sv,normal,timing,loops,calling")
+    parser.add_argument("--parts", default="agreement,windows,sv,normal,timing,loops,calling,"
+                                            "textbook,worlds,world_normal,stress,junction_loops")
+    parser.add_argument("--models", default=f"committed={MODELS}",
+                        help="NAME=FOLDER,... model folders the world parts compare on the same maps")
     args = parser.parse_args()
+    model_dirs = dict(item.split("=", 1) for item in args.models.split(","))
     parts = args.parts.split(",")
     os.makedirs(args.out, exist_ok=True)
     started = time.time()
@@ -546,6 +552,16 @@ def main():
             with open(saved, "wb") as f:
                 pickle.dump(results, f)
 
+    def measure_models(part, function):
+        """A world part measured with every model folder on the same maps; results of other folders measured
+        earlier are kept."""
+        if part in parts:
+            earlier = results.get(part, {})
+            earlier[" + ".join(model_dirs)] = function(model_dirs)
+            results[part] = earlier
+            with open(saved, "wb") as f:
+                pickle.dump(results, f)
+
     with tempfile.TemporaryDirectory() as work, ModelHome() as home:
         measure("agreement", runtime_agreement)
         measure("windows", lambda: window_curves(work))
@@ -555,10 +571,20 @@ def main():
         measure("timing", lambda: timing_10mb(home, work))
         measure("loops", lambda: evaluate_loops(work, args.quick))
         measure("calling", lambda: loop_calling(work, args.quick))
+        measure_models("textbook", lambda dirs: wev.textbook_translocation(wev.Homes(work, dirs), args.out))
+        measure_models("worlds", lambda dirs: wev.sv_on_worlds(wev.Homes(work, dirs), work))
+        measure_models("world_normal", lambda dirs: wev.false_calls_per_box(wev.Homes(work, dirs), work))
+        measure_models("stress", lambda dirs: {name: wev.sv_on_worlds(wev.Homes(work, dirs), work, maps_per_depth=1,
+                                                                      stress=name, depths=wev.HELD_OUT_DEPTHS[1:6:4])
+                                               for name in wev.worlds.STRESS})
+        measure_models("junction_loops", lambda dirs: {"held out": wev.loops_on_reconstructions(dirs, work),
+                                                       **{f"stress {name}": wev.loops_on_reconstructions(
+                                                           dirs, work, maps=4, stress=name)
+                                                          for name in ("weak loops", "overdispersion")}})
     get = lambda part, empty: results.get(part, empty)
     plots(args.out, get("sv", []), get("loops", ([], {}))[1], get("windows", {}))
     write_report(args.out, get("agreement", (0, float("nan"))), get("windows", {}), get("sv", []), get("normal", []),
-                 get("timing", None), get("loops", ([], {}))[0], get("calling", []))
+                 get("timing", None), get("loops", ([], {}))[0], get("calling", []), results)
     print(f"evaluation took {time.time() - started:.0f} s; report in {args.out}/report.md")
 
 

@@ -6,6 +6,7 @@ between chromosomes that hold none. Each band's windows are scored by that band'
 models/, run by the application's own network runtime.
 
   hard_negatives.py OUT.npz --seed S --genomes G [--resolutions 10000,50000] [--score 0.9] [--per-map 1500]
+                    [--world]
 """
 import os
 import tempfile
@@ -63,6 +64,7 @@ def main():
     parser.add_argument("--score", type=float, default=0.9, help="hardness above which a window is kept")
     parser.add_argument("--per-map", type=int, default=1500, help="most windows kept from one map")
     parser.add_argument("--tag", default="sim1", help="the networks to mine with")
+    parser.add_argument("--world", action="store_true", help="genomes of the worlds (sv_data.py --world)")
     args = parser.parse_args()
     networks = [os.path.join(MODELS, "corvex", band, f"CNN-weights.{args.tag}.h5") for band, _, _ in BANDS]
     parts = []
@@ -70,7 +72,9 @@ def main():
         scratch = os.path.join(tmp, "map")
         for res, g, seed in sv_data.genome_seeds(args):
             rng = np.random.default_rng(seed)
-            for m in sv_data.simulated_maps(rng, res, args.bins, 1, scratch):
+            maps = (sv_data.world_maps(rng, res, args.bins, 1, scratch) if args.world
+                    else sv_data.simulated_maps(rng, res, args.bins, 1, scratch))
+            for m in maps:
                 found = map_hard_negatives(m, networks[m.band_index], rng, args.score, args.per_map, scratch)
                 print(f"{res // 1000} kb, genome {g}, {BANDS[m.band_index][0]}: {len(found['x'])} hard negatives",
                       flush=True)

@@ -9,7 +9,7 @@ and overdispersion.
 """
 import numpy as np
 
-from common import GENOME_LENGTH, simulate_hic as sim
+from common import GENOME_LENGTH, INTRA_FRACTION, simulate_hic as sim
 
 LOCAL_FRACTION = 0.7  # share of a bin's intra-chromosomal contacts within a few Mb of it
 
@@ -59,3 +59,115 @@ def loop_labels(xy, loops):
     """1 within one bin of a planted loop, 0 three bins or more away, -1 between (left out of training)."""
     dist = loop_distance(xy, loops)
     return np.where(dist <= 1, 1, np.where(dist >= 3, 0, -1)).astype(np.int8)
+
+
+# Worlds of worlds.py: reference maps and maps rebuilt around a junction ---------------------------------------
+
+def world_reference_map(res, n, world, rng):
+    """Expected contacts of one chromosome of n bins in a world, its loops (bins x < y) and its bias."""
+    import worlds
+
+    chromsizes = {"chrS": n * res}
+    landscape = worlds.Landscape(chromsizes, world, rng)
+    expected, made = worlds.world_expected(chromsizes, res, sim.reference_genome(chromsizes), landscape, world)
+    loops = sorted((min(x, y), max(x, y)) for x, y in made if abs(x - y) >= 3)
+    return expected, loops, worlds.coverage_bias(n, world, rng)
+
+
+class JunctionMap:
+    """Two chromosomes of n bins with one rearrangement between them (heterozygous or homozygous) and loops
+    across its junction: expected contacts, bias, the loops made (global reference bins) and the junction as
+    Reconstruction mode takes it (bin starts and strands of the breakpoints)."""
+
+    KINDS = ["balanced translocation", "unbalanced translocation", "deletion", "inversion"]
+
+    def __init__(self, res, n, world, rng):
+        import worlds
+
+        self.res, self.chromsizes = res, {"chrA": n * res, "chrB": n * res}
+        landscape = worlds.Landscape(self.chromsizes, world, rng)
+        diploid = worlds.DiploidGenome(self.chromsizes)
+        kind = self.KINDS[int(rng.integers(len(self.KINDS)))]
+        zygosity = rng.choice(["heterozygous", "homozygous"])
+        p1 = int(rng.uniform(0.35, 0.65) * n * res)
+        if "translocation" in kind:
+            p2 = int(rng.uniform(0.35, 0.65) * n * res)
+            where = (("chrA", p1, "chrB", p2, bool(rng.random() < 0.5)) if kind.startswith("balanced") else
+                     ("chrA", p1, str(rng.choice(["+", "-"])), "chrB", p2, str(rng.choice(["+", "-"]))))
+        else:
+            p1 = int(rng.uniform(0.2, 0.4) * n * res)
+            where = ("chrA", p1, p1 + int(rng.uniform(0.2, 0.4) * n * res))
+        diploid.apply(kind, zygosity, int(rng.integers(2)), *where)
+        self.kind, self.zygosity = kind, str(zygosity)
+        (c1, q1), (c2, q2), orientation, _ = diploid.junctions()[int(rng.integers(len(diploid.junctions())))]
+        self.junction = (c1, q1 // res * res, orientation[0], c2, q2 // res * res, orientation[1])
+        neo = worlds.neo_loops(diploid.genome, self.chromsizes, world, rng, per_junction=(2, 4))
+        self.expected, self.made = worlds.world_expected(self.chromsizes, res, diploid.genome, landscape, world, neo)
+        self.bias = worlds.coverage_bias(len(self.expected), world, rng)
+        self.dispersion = world["dispersion"]
+
+    def deepest_counts(self, depth, rng):
+        """Counts at the model store's intra-chromosomal loop depth `depth` for this file."""
+        total = depth * sum(self.chromsizes.values()) / (INTRA_FRACTION * GENOME_LENGTH)
+        return sim.overdispersed_counts(self.expected * np.outer(self.bias, self.bias), total, rng, self.dispersion)
+
+
+def reconstructed(jmap, counts, scratch, extension_bins=200, factor=1.5, raw=True):
+    """The map Reconstruction mode shows for the junction (balanced, and raw unless not asked for), each row's
+    reference bin and block, as the application rebuilds it (SvAssembly; the interaction factor 1.5 is its
+    default)."""
+    from common import run, tool, write_map
+
+    cool = scratch + ".cool"
+    write_map(cool, jmap.chromsizes, jmap.res, counts)
+    c1, p1, s1, c2, p2, s2 = jmap.junction
+    maps = []
+    for balance in ("weight", "") if raw else ("weight",):
+        out = scratch + ".assembly"
+        run([tool("export_windows"), "assembly", cool, c1, p1, s1, c2, p2, s2, extension_bins * jmap.res, balance,
+             factor, out])
+        rows = [line.split() for line in open(out + ".rows")]
+        maps.append(np.fromfile(out, dtype=np.float64).reshape(len(rows), len(rows)))
+    offsets = {"chrA": 0, "chrB": jmap.chromsizes["chrA"] // jmap.res}
+    ref_bin = np.array([offsets[c] + int(start) // jmap.res for c, start, _ in rows])
+    block = np.array([int(b) for _, _, b in rows])
+    return maps[0], maps[-1] if raw else None, ref_bin, block
+
+
+def loops_in_rows(made, ref_bin, block):
+    """Planted loops as rows of a rebuilt map (x < y), and whether each spans the junction."""
+    row_of = {}
+    for r, b in enumerate(ref_bin):
+        row_of.setdefault(int(b), r)
+    loops, across = [], []
+    for x, y in made:
+        if x in row_of and y in row_of:
+            a, b = sorted((row_of[x], row_of[y]))
+            if b - a >= 3:
+                loops.append((a, b))
+                across.append(bool(block[a] != block[b]))
+    return np.asarray(loops, dtype=np.int64).reshape(-1, 2), np.asarray(across, dtype=bool)
+
+
+def visible(raw, loops):
+    """Whether a careful eye could find each loop without a classifier: the 3×3 sum of raw counts around it
+    against its donut (pixels 2-5 bins away, off its row and column), scaled by the contacts expected at each
+    distance, Poisson p below 1e-3."""
+    from scipy.stats import poisson
+
+    n = len(raw)
+    by_distance = np.array([np.mean(np.diagonal(raw, d)) for d in range(n)])
+    out = []
+    for x, y in loops:
+        if x < 5 or y + 5 >= n:
+            out.append(False)
+            continue
+        near = [(x + i, y + j) for i in range(-1, 2) for j in range(-1, 2)]
+        donut = [(x + i, y + j) for i in range(-5, 6) for j in range(-5, 6)
+                 if max(abs(i), abs(j)) >= 2 and i != 0 and j != 0 and x + i < y + j]
+        e = lambda a, b: by_distance[abs(b - a)]
+        ratio = np.sum([raw[a, b] for a, b in donut]) / max(1e-12, np.sum([e(a, b) for a, b in donut]))
+        expected = ratio * np.sum([e(a, b) for a, b in near])
+        observed = np.sum([raw[a, b] for a, b in near])
+        out.append(bool(expected > 0 and poisson.sf(observed - 1, expected) < 1e-3))
+    return np.asarray(out, dtype=bool)

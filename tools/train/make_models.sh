@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Retrains every model under models/ from scratch with fixed seeds: simulated maps, windows exported by the
 # engines' own code, the SV networks of each depth band and the 81 loop classifiers. Prints how long it took.
+# WORLD_ROUNDS=1 tunes them further on the worlds of worlds.py (not what models/ holds; see below).
 # Expects export_windows and run_callers built in $BUILD_DIR (make models does both).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -9,6 +10,7 @@ export TRAIN_WORK="${TRAIN_WORK:-$BUILD_DIR/train}"
 py() { nice -n 10 /usr/bin/python3 "$@"; }
 trap 'kill $(jobs -p) 2> /dev/null || true' EXIT  # a failed step stops the ones running beside it
 started=$(date +%s)
+pids=()
 mkdir -p "$TRAIN_WORK"
 rm -rf "$here/../../models/corvex" "$here/../../models/crestova"
 
@@ -34,5 +36,37 @@ for round in 2 3; do
 done
 wait "$loops" || { cat "$TRAIN_WORK/loops.log"; exit 1; }
 cat "$TRAIN_WORK/loops.log"
+# WORLD_ROUNDS=1 adds the rounds on the worlds of worlds.py. Measured on held-out worlds they raise SV recall
+# (10 kb, bands from 10M-50M: 68 % to 78 %; 50 kb: 66 % to 83 %) and find the reciprocal translocation of the
+# simulator's example, but cut precision (94 % to 77 %; 90 % to 78 %) and add false calls on normal genomes, so
+# the committed models are those of the rounds above (see README, "Worlds").
+if [[ "${WORLD_ROUNDS:-0}" == 1 ]]; then
+  # The 10-kb loop classifiers again, on the worlds of worlds.py and on maps rebuilt around a junction as
+  # Reconstruction mode rebuilds them (loops across the junction), beside the worlds' SV window sets.
+  py train_loops.py --seed 8 --world --maps 3 --bins 1000 --junction-maps 5 --junction-bins 400 --resolutions 10000 \
+    > "$TRAIN_WORK/loops_world.log" 2>&1 & loops=$!
+  # Round 4: every band's network tuned on diploid genomes of the worlds (heterozygous and homozygous events,
+  # balanced and unbalanced translocations, copy-number gains) at the depths of WORLD_BANDS.
+  for part in 1 2 3; do
+    for res in 10000 50000; do
+      py sv_data.py "$TRAIN_WORK/world_${res}_$part.npz" --seed $((20 + part)) --genomes 10 --resolutions $res \
+        --world --near-breakpoints 8 & pids+=($!)
+    done
+    wait "${pids[@]}"
+    pids=()
+  done
+  world_sets=("$TRAIN_WORK"/world_10000_{1,2,3}.npz "$TRAIN_WORK"/world_50000_{1,2,3}.npz)
+  py train_sv.py "${world_sets[@]}" --tag sim1 --seed 4 --tune-epochs 2 --refine
+  # Round 5: tuned on the worlds alone, the networks vote too often; windows they wrongly vote for in fresh
+  # world genomes become negatives, and every band is tuned once more.
+  py hard_negatives.py "$TRAIN_WORK/world_hard_10000.npz" --seed 31 --genomes 2 --resolutions 10000 --world & pids+=($!)
+  py hard_negatives.py "$TRAIN_WORK/world_hard_50000.npz" --seed 31 --genomes 2 --resolutions 50000 --world
+  wait "${pids[@]}"
+  pids=()
+  py train_sv.py "${world_sets[@]}" "$TRAIN_WORK/world_hard_10000.npz" "$TRAIN_WORK/world_hard_50000.npz" --tag sim1 \
+    --seed 5 --tune-epochs 1 --refine
+  wait "$loops" || { cat "$TRAIN_WORK/loops_world.log"; exit 1; }
+  cat "$TRAIN_WORK/loops_world.log"
+fi
 "$BUILD_DIR/tools/run_callers" networks "$here"/../../models/corvex/*/CNN-weights.*.h5 > /dev/null
 echo "Models retrained in $(( ($(date +%s) - started) / 60 )) min $(( ($(date +%s) - started) % 60 )) s."

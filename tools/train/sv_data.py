@@ -15,6 +15,7 @@ bins next to empty bins, windows 3-8 bins off a breakpoint, plus random pairs.
 """
 import argparse
 import os
+import subprocess
 import tempfile
 
 import numpy as np
@@ -159,6 +160,47 @@ def simulated_maps(rng, binsize, bins, draws, scratch, crowded=False):
             yield SimulatedMap(band_index, cool, binsize, names, bins, labels, bias_of, corners)
 
 
+def world_maps(rng, binsize, bins, draws, scratch, ranges=None, stress=None, bands=None):
+    """As simulated_maps, for a diploid genome in a world of worlds.py (heterozygous and homozygous events,
+    balanced and unbalanced translocations, copy-number gains, loops across the junctions) at depths drawn
+    log-uniformly inside each band's training range."""
+    import worlds
+
+    names = [f"chr{k}" for k in range(1, 5)]
+    chromsizes = {name: bins * binsize for name in names}
+    world = worlds.draw_world(rng, ranges or worlds.TRAINING, stress)
+    landscape = worlds.Landscape(chromsizes, world, rng)
+    kinds = list(rng.choice(worlds.KINDS[:3], 8)) + ["balanced translocation", "unbalanced translocation"]
+    diploid = worlds.random_diploid(chromsizes, binsize, rng, kinds)
+    loops = worlds.neo_loops(diploid.genome, chromsizes, world, rng)
+    expected, made = worlds.world_expected(chromsizes, binsize, diploid.genome, landscape, world, loops)
+    labels = breakpoint_labels(diploid.genome, chromsizes, binsize)
+    offsets, nbins = chrom_offsets(chromsizes, binsize)
+    corners = {name: [] for name in names}
+    for name, domains in landscape.domains.items():
+        corners[name] += [(int(a // binsize), int(b // binsize) - 1) for a, b, _ in domains]
+    for x, y in made:  # loops, intra-chromosomal ones
+        for name in names:
+            if offsets[name] <= x < offsets[name] + nbins[name] and offsets[name] <= y < offsets[name] + nbins[name]:
+                corners[name].append((int(x - offsets[name]), int(y - offsets[name])))
+    for band_index, (low, high) in enumerate(bands or WORLD_BANDS):
+        for _ in range(draws):
+            depth = float(np.exp(rng.uniform(np.log(low), np.log(high))))
+            bias = worlds.coverage_bias(len(expected), world, rng)
+            counts = sim.overdispersed_counts(expected * np.outer(bias, bias),
+                                              contacts_for_band_depth(depth, len(expected)), rng, world["dispersion"])
+            cool = scratch + ".cool"
+            write_map(cool, chromsizes, binsize, counts)
+            bias_of = {c: bias[offsets[c]:offsets[c] + nbins[c]] for c in names}
+            yield SimulatedMap(band_index, cool, binsize, names, bins, labels, bias_of, corners)
+
+
+# Depths D each band's networks train on: wider than the band, so that its edges are not its training's edges;
+# the top band reaches 15 billion (a human 10-kb map of 1-5 billion contacts has D of 1-5 billion) and the
+# bottom one 0.7 million.
+WORLD_BANDS = [(0.7e6, 12e6), (8e6, 60e6), (40e6, 120e6), (80e6, 240e6), (170e6, 360e6), (250e6, 15e9)]
+
+
 def labelled_windows(m, c1, c2, breakpoints, here, negatives, scratch):
     """Windows at the breakpoints (their orientations) and at negative centres (output 5 or 6), with the
     rows the caller scores nothing at left out; as a dict of arrays."""
@@ -173,10 +215,12 @@ def labelled_windows(m, c1, c2, breakpoints, here, negatives, scratch):
             "res": np.full(keep.sum(), m.binsize, np.int32)}
 
 
-def genome_windows(seed, binsize, bins, draws, scratch, near=0, crowded=False):
+def genome_windows(seed, binsize, bins, draws, scratch, near=0, crowded=False, world=False):
     rng = np.random.default_rng(seed)
     out = []
-    for m in simulated_maps(rng, binsize, bins, draws, scratch, crowded):
+    maps = world_maps(rng, binsize, bins, draws, scratch) if world else simulated_maps(rng, binsize, bins, draws,
+                                                                                          scratch, crowded)
+    for m in maps:
         for c1, c2 in m.chrom_pairs():
             here = m.labels.get((c1, c2), {})
             if c1 != c2 and not here and rng.random() < 0.6:
@@ -187,7 +231,10 @@ def genome_windows(seed, binsize, bins, draws, scratch, near=0, crowded=False):
                                        empty, 40 if c1 == c2 else 15)
             negatives += near_breakpoints(rng, bins, breakpoints, near)
             if breakpoints or negatives:
-                out.append(labelled_windows(m, c1, c2, breakpoints, here, negatives, scratch))
+                try:
+                    out.append(labelled_windows(m, c1, c2, breakpoints, here, negatives, scratch))
+                except subprocess.CalledProcessError:  # too sparse to balance: call_sv refuses it as well
+                    continue
     return concatenated(out)
 
 
@@ -220,12 +267,14 @@ def main():
                         help="extra negatives 3-15 bins off each breakpoint, per breakpoint and draw")
     parser.add_argument("--crowded", action="store_true",
                         help="twice the rearrangements per genome, lengths log-uniform (more short ones)")
+    parser.add_argument("--world", action="store_true",
+                        help="diploid genomes in the worlds of worlds.py, depths of WORLD_BANDS")
     args = parser.parse_args()
     parts = []
     with tempfile.TemporaryDirectory() as tmp:
         for res, _, seed in genome_seeds(args):
             parts.append(genome_windows(seed, res, args.bins, args.draws, os.path.join(tmp, "map"),
-                                        args.near_breakpoints, args.crowded))
+                                        args.near_breakpoints, args.crowded, args.world))
     data = concatenated(parts)
     np.savez_compressed(args.out, **data)
     print(f"{len(data['x'])} windows, {int(data['y'][:, :4].max(axis=1).sum())} at breakpoints")

@@ -4,7 +4,8 @@ depth and thinned to each of the 27 depths; feature rows by the loop caller's ow
 one XGBoost classifier per depth and resolution, trained twice (the second time half the other candidates are
 those the first scored highest), written to models/crestova/ under the name the model store looks up.
 
-  train_loops.py [--maps 6] [--bins 1200] [--seed 7]
+  train_loops.py [--maps 6] [--bins 1200] [--seed 7] [--world] [--junction-maps 0] [--junction-bins 500]
+                 [--resolutions 5000,10000,25000]
 """
 import argparse
 import os
@@ -43,6 +44,21 @@ def depth_rows(maps, res, depth, rng, scratch):
     return rows
 
 
+def junction_rows(jmaps, res, depth, rng, scratch):
+    """As depth_rows, on the maps Reconstruction mode rebuilds around each junction map's junction."""
+    w = loop_half_width(res)
+    rows = []
+    for jmap, counts in jmaps:
+        big, _, ref_bin, block = loop_maps.reconstructed(jmap, loop_maps.thinned(counts, depth / LOOP_DEPTHS[-1], rng),
+                                                         scratch, raw=False)
+        loops, _ = loop_maps.loops_in_rows(jmap.made, ref_bin, block)
+        xy, features = export_loop_windows(big, w, min(MAX_DISTANCE // res, len(big)), scratch)
+        labels = loop_maps.loop_labels(xy, loops)
+        keep = labels >= 0
+        rows.append((features[keep], labels[keep], loop_maps.loop_distance(xy[keep], loops) >= APART))
+    return rows
+
+
 def training_rows(rows, rng, first=None):
     """Every loop pixel and NEGATIVES_PER_MAP other candidates of each map: drawn at random, or, given a first
     classifier, half of them the ones it scores highest among those APART from every loop (a map holds tens of
@@ -71,12 +87,26 @@ def trained(x, y, seed):
                      xgb.DMatrix(x, label=y), ROUNDS)
 
 
-def simulate_maps(res, count, bins, rng):
+def simulate_maps(res, count, bins, rng, world=False):
+    """Reference maps of the first simulator or (world) of worlds.py, drawn at the deepest depth."""
+    import worlds
+
     maps = []
     for _ in range(count):
-        expected, loops, bias = loop_maps.loop_expected(res, bins, rng)
+        expected, loops, bias = (loop_maps.world_reference_map(res, bins, worlds.draw_world(rng), rng) if world
+                                 else loop_maps.loop_expected(res, bins, rng))
         maps.append((loop_maps.deepest_counts(expected, bias, res, LOOP_DEPTHS[-1], rng), loops))
     return maps
+
+
+def simulate_junction_maps(res, count, bins, rng):
+    import worlds
+
+    jmaps = []
+    for _ in range(count):
+        jmap = loop_maps.JunctionMap(res, bins, worlds.draw_world(rng), rng)
+        jmaps.append((jmap, jmap.deepest_counts(LOOP_DEPTHS[-1], rng)))
+    return jmaps
 
 
 def main():
@@ -84,20 +114,29 @@ def main():
     parser.add_argument("--maps", type=int, default=6)
     parser.add_argument("--bins", type=int, default=1200)
     parser.add_argument("--seed", type=int, default=7)
+    parser.add_argument("--world", action="store_true", help="reference maps of worlds.py's worlds")
+    parser.add_argument("--junction-maps", type=int, default=0,
+                        help="maps rebuilt around a junction as Reconstruction mode does, per resolution")
+    parser.add_argument("--junction-bins", type=int, default=500)
+    parser.add_argument("--resolutions", default=",".join(map(str, LOOP_RESOLUTIONS)),
+                        help="the resolutions whose classifiers are trained")
     args = parser.parse_args()
     started = time.time()
     os.makedirs(os.path.join(MODELS, "crestova"), exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        for res in LOOP_RESOLUTIONS:
+        for res in map(int, args.resolutions.split(",")):
             rng = np.random.default_rng(args.seed * 100 + res)
-            maps = simulate_maps(res, args.maps, args.bins, rng)
+            maps = simulate_maps(res, args.maps, args.bins, rng, args.world)
+            jmaps = simulate_junction_maps(res, args.junction_maps, args.junction_bins, rng)
             for k, depth in enumerate(LOOP_DEPTHS):
                 rows = depth_rows(maps, res, depth, rng, os.path.join(tmp, "map"))
+                rows += junction_rows(jmaps, res, depth, rng, os.path.join(tmp, "map"))
                 # So shallow that hardly a loop pixel stands out: learn from the next depths as well.
                 for deeper in LOOP_DEPTHS[k + 1:]:
                     if sum((labels == 1).sum() for _, labels, _ in rows) >= MIN_LOOP_PIXELS:
                         break
                     rows += depth_rows(maps, res, deeper, rng, os.path.join(tmp, "map"))
+                    rows += junction_rows(jmaps, res, deeper, rng, os.path.join(tmp, "map"))
                 first = trained(*training_rows(rows, rng), args.seed)
                 x, y = training_rows(rows, rng, first)
                 booster = trained(x, y, args.seed)
