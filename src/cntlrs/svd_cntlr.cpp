@@ -24,6 +24,7 @@
 #include "platform/plot/figure.h"
 #include "platform/widgets/range_slider.h"
 #include "utilities/library/canvas_files.h"
+#include "utilities/library/opened_file.h"
 #include "utilities/library/genome.h"
 #include "utilities/library/resolution.h"
 #include "utilities/library/settings.h"
@@ -228,23 +229,23 @@ int SvdCntlr::plot_state() {
     _model->set_dpi1(_dpi1);
     v->fig1_size_slider->setValue(*_dpi1);
 
-    FigureResult result;
-    {
+    const PlotResult result = [&] {
         const BusyCursor busy(whole && _model->heatmap1_is_empty());
-        result = _build_figure({bins, _percents()});
+        return _build_figure({bins, _percents()});
+    }();
+    if (!result.drawn()) {
+        _view->refresh_message_box("Warning!", qt(result.reason()), "Warning");
+        return result.missing() == library::Balance::Ice ? -1 : -2;
     }
-    if (const int* code = std::get_if<int>(&result)) {
-        _view->refresh_message_box("Warning!", *code == -1 ? "ICE not found!" : "CNV not found!", "Warning");
-        return *code;
-    }
-    show_figure(std::move(std::get<std::unique_ptr<HeatMapCanvas>>(result)));
+    show_figure(result.figure());
     _set_col_scale();
     show_info_texts();
     _tell_skipped(_canvas->skipped());
     return 0;
 }
 
-void SvdCntlr::show_figure(std::unique_ptr<HeatMapCanvas> figure) {
+void SvdCntlr::show_figure(std::shared_ptr<plot::Figure> drawn) {
+    auto figure = std::make_unique<HeatMapCanvas>(std::move(drawn));
     HeatMapCanvas* canvas = figure.get();
     // A figure on its way out (its replacement drawn by an earlier event) reports nothing more.
     const auto handle = [this, canvas](void (SvdCntlr::*handler)(const plot::MouseEvent&)) {
@@ -466,11 +467,14 @@ std::vector<std::string> SvdCntlr::_get_gene_list() {
     return names;
 }
 
-SvdCntlr::FigureResult SvdCntlr::_build_figure(const FigureRequest& request) {
-    SvdCanvas::PlotResult result =
-        _canvas->plot(*model(), open_file(), {_chr1, _chr2}, std::to_string(_res), request.bounds, _le_col_sc,
-                      _ri_col_sc, static_cast<int>(_max_col_sc), _view->bins_slider->value(), _tri_mode,
-                      {_show_gene_name, _show_track_label}, request.percents);
-    if (const int* code = std::get_if<int>(&result)) return *code;
-    return std::move(std::get<std::unique_ptr<HeatMapCanvas>>(result));
+PlotResult SvdCntlr::_build_figure(const FigureRequest& request) {
+    library::OpenedFile file(open_file());
+    const bool whole = _chr1 == "ALL";
+    const auto& b = request.bounds;
+    SvdPlotRequest plot{whole ? file.at(file.whole_genome_res()) : file.at(std::to_string(_res)),
+                        library::Region::from_texts(_chr1, b[0], b[1]),
+                        library::Region::from_texts(whole ? _chr1 : _chr2, b[2], b[3]),
+                        {_le_col_sc, _ri_col_sc, static_cast<int>(_max_col_sc)},
+                        {_view->bins_slider->value(), _tri_mode, _show_gene_name, _show_track_label, request.percents}};
+    return _canvas->plot(*model(), plot);
 }

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "cntlrs/abs_cntlr.h"
+#include "utilities/plot_request.h"
 
 class HeatMapCanvas;
 class SvCallRunner;
@@ -30,9 +31,8 @@ protected:
         std::array<std::string, 4> bounds;
         std::pair<int, int> percents;
     };
-    // The figure widget of the current state, or the missing-weights code -1 / -2.
-    using FigureResult = std::variant<std::unique_ptr<HeatMapCanvas>, int>;
-    FigureResult _build_figure(const FigureRequest& request);
+    // The figure of the current state, or why it could not be drawn.
+    PlotResult _build_figure(const FigureRequest& request);
 
     // Catches what plot_state throws: a refused region as "Warning!", anything else as "Plotting heatmap
     // wrong!" with its reason; either way the figure on show stays.
@@ -101,7 +101,7 @@ protected:
     // The chromosome label under a whole-genome axis position in bins.
     std::string chromosome_at(double bins) const;
     void show_info_texts();
-    void show_figure(std::unique_ptr<HeatMapCanvas> canvas);
+    void show_figure(std::shared_ptr<plot::Figure> figure);
 
     double orig_x = 0;
     double orig_y = 0;

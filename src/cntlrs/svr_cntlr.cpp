@@ -21,6 +21,7 @@
 #include "platform/plot/figure_canvas.h"
 #include "platform/widgets/range_slider.h"
 #include "utilities/library/canvas_files.h"
+#include "utilities/library/opened_file.h"
 #include "utilities/library/genome.h"
 #include "utilities/library/resolution.h"
 #include "utilities/library/settings.h"
@@ -196,16 +197,17 @@ int SvrCntlr::plot_state() {
         v->res_box->setCurrentText(qt(library::get_res_name(_res)));
     }
 
-    SvrCanvas::PlotResult result = _canvas->plot(
-        *model(), open_file(), {_chr1, _chr2}, std::to_string(_res), _le_col_sc, _ri_col_sc,
-        static_cast<int>(_max_col_sc), _view->bins_slider->value(), v->tri_mode->isChecked(),
-        {_show_gene_name, _show_track_label}, _percents(), {bp1, bp2},
-        {_str1, _str2}, std::to_string(ext));
-    if (const int* code = std::get_if<int>(&result)) {
-        _view->refresh_message_box("Warning!", *code == -1 ? "ICE not found!" : "CNV not found!", "Warning");
-        return *code;
+    const SvrPlotRequest request{library::OpenedFile(open_file()).at(std::to_string(_res)),
+                                 SvQuery{{_chr1, _chr2}, {pos1, pos2}, {_str1, _str2}, ext},
+                                 {_le_col_sc, _ri_col_sc, static_cast<int>(_max_col_sc)},
+                                 {_view->bins_slider->value(), v->tri_mode->isChecked(), _show_gene_name,
+                                  _show_track_label, _percents()}};
+    const PlotResult result = _canvas->plot(*model(), request);
+    if (!result.drawn()) {
+        _view->refresh_message_box("Warning!", qt(result.reason()), "Warning");
+        return result.missing() == library::Balance::Ice ? -1 : -2;
     }
-    show_figure(std::move(std::get<std::unique_ptr<plot::FigureCanvas>>(result)), 1);
+    show_figure(result.figure(), 1);
     _set_col_scale();
     show_info_texts(pos1, pos2, ext);
     show_sv_type(bp1, bp2);
@@ -214,7 +216,8 @@ int SvrCntlr::plot_state() {
     return 0;
 }
 
-void SvrCntlr::show_figure(std::unique_ptr<plot::FigureCanvas> figure, int number) {
+void SvrCntlr::show_figure(std::shared_ptr<plot::Figure> drawn, int number) {
+    auto figure = std::make_unique<plot::FigureCanvas>(std::move(drawn));
     plot::FigureCanvas* canvas = figure.get();
     QScrollArea* area = number == 1 ? _view->fig1_canvas : _view->fig2_canvas;
     // A figure on its way out (its replacement drawn by an earlier event) reports nothing more.

@@ -15,7 +15,7 @@ class SvrCanvas;
 class SvrModel;
 class SvrView;
 namespace plot {
-class FigureCanvas;
+class Figure;
 }
 
 class SvrCntlr : public AbsCntlr {
@@ -83,7 +83,7 @@ protected:
     // Zooms by changing the extension: in divides it by the chosen factor, out multiplies it.
     void zoom(bool in);
     // Puts a figure into its area and routes its pointer events to the handlers of figure `number`.
-    void show_figure(std::unique_ptr<plot::FigureCanvas> figure, int number);
+    void show_figure(std::shared_ptr<plot::Figure> figure, int number);
     // "Reconst": the SV as the fields read now, drawn afresh first when they were edited since the last drawing.
     void reconstruct_as_typed();
     void show_info_texts(std::int64_t bp1, std::int64_t bp2, std::int64_t ext);
