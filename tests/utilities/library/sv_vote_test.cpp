@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <sstream>
 #include <string>
 
@@ -13,11 +12,12 @@ namespace {
 // uses.
 TEST(SvVote, TheTrainingToolsReadTheEnginesRule) {
     const std::string command = "python3 " CORVEX_SOURCE_DIR "/tools/train/vote_rule.py 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
     std::string output;
     char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << output;
     std::istringstream values(output);
     double high = 0, low = 0;
     ASSERT_TRUE(values >> high >> low) << output;
