@@ -24,7 +24,7 @@
 #include "utilities/library/settings.h"
 #include "utilities/svd_canvas.h"
 #include "utilities/whole_genome_map.h"
-#include "views/heat_map_canvas.h"
+#include "utilities/library/opened_file.h"
 
 namespace {
 
@@ -52,9 +52,14 @@ void plot_and_save(const Request& request, const QString& png) {
     SvdModel model;
     model.set_genome("hg38");
     SvdCanvas canvas;
-    auto result = canvas.plot(model, request.file, {request.chrom, request.chrom}, request.res, request.loci, 0, 0,
-                              -1, 1000, request.tri, {true, true}, {95, 100});
-    if (!std::holds_alternative<std::unique_ptr<HeatMapCanvas>>(result)) throw std::runtime_error("Plot failed.");
+    library::OpenedFile file(request.file);
+    const bool whole = request.chrom == "ALL";
+    const SvdPlotRequest plot{file.at(whole ? file.whole_genome_res() : request.res),
+                              library::Region::from_texts(request.chrom, request.loci[0], request.loci[1]),
+                              library::Region::from_texts(request.chrom, request.loci[2], request.loci[3]),
+                              {0, 0, -1},
+                              {1000, request.tri}};
+    if (!canvas.plot(model, plot).drawn()) throw std::runtime_error("Plot failed.");
     model.get_figure1()->save(png);
 }
 

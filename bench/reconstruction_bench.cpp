@@ -16,8 +16,8 @@
 
 #include "models/svr_model.h"
 #include "platform/plot/figure.h"
-#include "platform/plot/figure_canvas.h"
 #include "utilities/library/heap_tuning.h"
+#include "utilities/library/opened_file.h"
 #include "utilities/svr_canvas.h"
 
 namespace {
@@ -38,8 +38,8 @@ double wall_seconds() {
 void both_figures(const std::string& file, const QString& folder) {
     SvrModel model;
     SvrCanvas canvas;
-    canvas.plot(model, file, {"chr1", "chr2"}, "10000", 0, 0, 0, 1000, false, {true, true}, {95, 100},
-                {"12000000", "6000000"}, {"+", "-"}, "5000000");
+    canvas.plot(model, {library::OpenedFile(file).at("10000"),
+                        SvQuery{{"chr1", "chr2"}, {12000000, 6000000}, {"+", "-"}, 5000000}, {}, {}});
     model.get_figure1()->save(folder + "/reference.png");
     canvas.reconstruct(model, 0, 20, 1000, 1.5);
     model.get_figure2()->save(folder + "/reconstructed.png");

@@ -1,10 +1,12 @@
 # Helpers that turn a source folder into a library and a test folder into a CTest test binary.
 # Files are globbed so that adding a source file needs no edit here.
 
-# corvex_layer(<target> DIRS <dir>... [GLOBS <pattern>...] [EXCLUDE <regex>] [LIBS <lib>...])
-# — a static library from the *.cpp of each folder and the files matching each pattern.
+# corvex_layer(<target> DIRS <dir>... [GLOBS <pattern>...] [EXCLUDE <regex>] [LIBS <lib>...] [FORBID <regex>])
+# — a static library from the *.cpp of each folder and the files matching each pattern. A layer sees only
+# the libraries it links, so a Qt-free layer cannot include Qt; FORBID also refuses, at every build, a
+# quoted include whose path (relative to src/) matches the regex: the upper layers of the same source tree.
 function(corvex_layer target)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;GLOBS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE;FORBID" "DIRS;GLOBS;LIBS" ${ARGN})
   set(patterns ${ARG_GLOBS})
   foreach(dir IN LISTS ARG_DIRS)
     list(APPEND patterns ${dir}/*.cpp ${dir}/*.h)
@@ -23,6 +25,22 @@ function(corvex_layer target)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  if(ARG_FORBID)
+    corvex_forbid_includes(${target} "${ARG_FORBID}" ${sources})
+  endif()
+endfunction()
+
+# Fails the build of <target> while one of its sources includes a header matching <regex>.
+function(corvex_forbid_includes target regex)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${ARGN}")
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_includes.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DLAYER=${target} -DSOURCES=${list_file} -DFORBID=${regex} -DSTAMP=${stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    DEPENDS ${ARGN} ${list_file} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking the includes of ${target}" VERBATIM)
+  target_sources(${target} PRIVATE ${stamp})
 endfunction()
 
 # corvex_test(<target> DIRS <dir>... LIBS <lib>... [GUI]) — one GoogleTest binary from the *_test.cpp

@@ -18,7 +18,7 @@
 #include "platform/annotation/gene_database.h"
 #include "utilities/library/settings.h"
 #include "utilities/svd_canvas.h"
-#include "views/heat_map_canvas.h"
+#include "utilities/library/opened_file.h"
 
 namespace {
 
@@ -39,8 +39,13 @@ void report(const SvdCanvas& canvas) {
 void draw(SvdCanvas& canvas, SvdModel& model, const std::string& file, const std::string& chrom,
           const std::string& res, const std::array<std::string, 4>& loci, bool tri) {
     model.clear_heatmap1();
-    auto result = canvas.plot(model, file, {chrom, chrom}, res, loci, 0, 0, -1, 2000, tri, {true, true}, {95, 100});
-    if (std::holds_alternative<int>(result)) throw std::runtime_error("The map could not be drawn.");
+    library::OpenedFile opened(file);
+    const SvdPlotRequest request{opened.at(chrom == "ALL" ? opened.whole_genome_res() : res),
+                                 library::Region::from_texts(chrom, loci[0], loci[1]),
+                                 library::Region::from_texts(chrom, loci[2], loci[3]),
+                                 {0, 0, -1},
+                                 {2000, tri}};
+    if (!canvas.plot(model, request).drawn()) throw std::runtime_error("The map could not be drawn.");
     report(canvas);
 }
 

@@ -26,7 +26,7 @@ extern "C" {
 #include "platform/annotation/gene_database.h"
 #include "platform/annotation/gtf_import.h"
 #include "platform/plot/figure.h"
-#include "platform/plot/figure_canvas.h"
+#include "utilities/library/opened_file.h"
 #include "utilities/library/settings.h"
 #include "utilities/svr_canvas.h"
 
@@ -120,8 +120,11 @@ void draw(const Case& c, bool triangle, const std::string& track, const QString&
     for (const Loop& loop : c.loops)
         model.add_loop(loop.get_x(), loop.get_y(), loop.get_chr1(), loop.get_chr2(), loop.get_res());
     SvrCanvas canvas;
-    canvas.plot(model, c.file, c.chrom, "10000", 0, 0, 0, 1000, triangle, {true, true}, {95, 100}, c.bps, c.strands,
-                "500000");
+    const SvQuery query{{c.chrom.first, c.chrom.second},
+                        {std::stoll(c.bps.first), std::stoll(c.bps.second)},
+                        {c.strands.first, c.strands.second},
+                        500000};
+    canvas.plot(model, {library::OpenedFile(c.file).at("10000"), query, {}, {1000, triangle}});
     canvas.reconstruct(model, 0, int(model.get_counts() / 2), 1000, 1.5);
     const QString stem = out + "/" + QString::fromStdString(c.name) + (triangle ? "_triangle" : "_square");
     export_figure(*model.get_figure1(), stem + "_reference");

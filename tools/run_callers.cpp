@@ -52,7 +52,7 @@ int run_sv(const std::vector<std::string>& a) {
     std::cout << corvex_api::call_sv(a[1], a[2], std::stoll(a[3]), std::stoll(a[4]), a[5], std::stoll(a[6]),
                                      std::stoll(a[7]), a[8], std::stod(a[9]), a[10]);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::string balance = a[8] == "ICE" ? "weight" : a[8] == "CNV" ? "sweight" : "";
+    const std::string balance = library::column(library::balance_of_window_text(a[8]));
     std::cout << "windows "
               << scored_windows(a[1], a[2], std::stoll(a[3]), std::stoll(a[4]), a[5], std::stoll(a[6]),
                                 std::stoll(a[7]), balance)

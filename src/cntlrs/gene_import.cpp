@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cntlrs/number_text.h"
 #include "models/abs_model.h"
 #include "platform/annotation/database_writer.h"
 #include "platform/annotation/gene_database.h"
@@ -40,8 +41,6 @@ struct Outcome {
     bool cancelled = false;
     QString failure;
 };
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // Written under a temporary name first and renamed only once the database is in place, so that the names on
 // offer and the database never disagree.

@@ -1,9 +1,9 @@
 // The genome scan of the Discovery window: starting it from the Functions menu, showing a call of its list
 // on the map, and handing the list to Reconstruction.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <algorithm>
 
 #include "cntlrs/genome_scan.h"
@@ -20,19 +20,15 @@ constexpr std::int64_t kScanViewHalfWidth = 1'000'000;
 // The scan calls at these resolutions where the file offers them.
 constexpr std::int64_t kScanResolutions[] = {50000, 10000};
 
-std::string balance_text(const std::string& balance) {
-    return balance == "ice" ? "ICE" : balance == "cnv" ? "CNV" : "Raw";
-}
-
 }  // namespace
 
 void SvdCntlr::wire_genome_scan() {
     SvdView* v = view();
     _genome_scan = new GenomeScan(v);
-    _on(v->scan_action, [this] { scan_genome(); });
-    _on(v->export_sv_action, [this] { _genome_scan->export_bedpe(); });
+    _ctx.on(v->scan_action, [this] { scan_genome(); });
+    _ctx.on(v->export_sv_action, [this] { _genome_scan->export_bedpe(); });
     QObject::connect(v->scan_window, &GenomeScanWindow::show_requested, v,
-                     [this](int call) { _guard([this, call] { show_scan_call(call); }); });
+                     [this](int call) { _ctx.guard([this, call] { show_scan_call(call); }); });
 }
 
 std::vector<std::string> SvdCntlr::scan_entries() const { return _genome_scan->entries(); }
@@ -40,8 +36,8 @@ std::vector<std::string> SvdCntlr::scan_entries() const { return _genome_scan->e
 void SvdCntlr::scan_genome() {
     if (_genome_scan->running()) return;
     genome_scan_api::ScanRequest request;
-    request.file = open_file();
-    const std::vector<std::string> offered = _file_resolutions();
+    request.file = _ctx.open_file();
+    const std::vector<std::string>& offered = _ctx.state.resolutions;
     request.resolutions.clear();
     for (std::int64_t res : kScanResolutions) {
         if (std::find(offered.begin(), offered.end(), std::to_string(res)) != offered.end()) {
@@ -50,7 +46,7 @@ void SvdCntlr::scan_genome() {
     }
     // A file without them is scanned at its finest resolution.
     if (request.resolutions.empty()) request.resolutions.push_back(std::stoll(offered.front()));
-    request.balance = balance_text(_model->get_balance());
+    request.balance = library::window_text(_ctx.model->balance());
     _genome_scan->start(request, library::HOME_DIR() + "/" + view()->sv_output_name->text().toStdString());
 }
 
@@ -58,30 +54,28 @@ void SvdCntlr::show_scan_call(int call) {
     const genome_scan_api::ScanCall* sv = _genome_scan->call(call);
     if (sv == nullptr) return;
     SvdView* v = view();
+    ViewState& s = _ctx.state;
     const int row = v->chr1_box->findText(QString::fromStdString(sv->record.chr1));
     const int column = v->chr2_box->findText(QString::fromStdString(sv->record.chr2));
     if (row <= 0 || column <= 0) {
         throw InputError("The map does not show " + sv->record.chr1 + " and " + sv->record.chr2 + ".");
     }
-    if (_tri_mode) {
+    if (s.tri_mode) {
         v->tri_mode->setChecked(false);
-        _tri_mode = false;
-        disable_tri_mode(true);
-        _dpi1 = std::max(*_dpi1, library::DEFAULT_STD_DPI);
+        s.tri_mode = false;
+        _navigation.disable_tri_mode(true);
+        s.dpi1 = std::max(*s.dpi1, library::DEFAULT_STD_DPI);
     }
     v->chr1_box->setCurrentIndex(row);
     _get_chr1(row);
     v->chr2_box->setCurrentIndex(column);
     _get_chr2(column);
-    const auto centre_on = [sv](std::int64_t position, std::int64_t length, QLineEdit* start,
-                                QLineEdit* end) {
+    const auto centre_on = [sv](std::int64_t position, std::int64_t length, QLineEdit* start, QLineEdit* end) {
         const std::int64_t centre = position + sv->resolution / 2;
         start->setText(QString::number(std::max<std::int64_t>(centre - kScanViewHalfWidth, 0)));
         end->setText(QString::number(std::min(centre + kScanViewHalfWidth, length)));
     };
-    centre_on(sv->record.pos1, len1(), v->loci11, v->loci12);
-    centre_on(sv->record.pos2, len2(), v->loci21, v->loci22);
-    _res_clicked = false;
-    _model->clear();
-    _plot();
+    centre_on(sv->record.pos1, _ctx.chr_len(s.chr1), v->loci11, v->loci12);
+    centre_on(sv->record.pos2, _ctx.chr_len(s.chr2), v->loci21, v->loci22);
+    _navigation.plot_region(true);
 }

@@ -41,7 +41,7 @@ std::shared_ptr<const classifier::Classifier> classifier_for(SvrView& view, cons
 void call_loop(SvrView& view, SvrModel& model, const SvrCanvas& canvas,
                const std::function<void()>& redraw_figure2) {
     if (model.get_res() > max_loop_res) return warn(view, "Resolution is too low!");
-    if (model.get_balance() == "raw")
+    if (model.balance() == library::Balance::Raw)
         return warn(view,
                     "Sorry, Corvex Explorer currently only supports call loop function on ICE/CNV-normalized "
                     "matrices!");

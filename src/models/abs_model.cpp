@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/annotation/gene_database.h"
-#include "utilities/library/settings.h"
+#include "utilities/library/defaults.h"
 
 AbsModel::AbsModel() : _genome(library::DEFAULT_GENOME) {}
 

@@ -11,6 +11,7 @@
 #include "heat_map.h"
 #include "loop.h"
 #include "track.h"
+#include "utilities/library/balance.h"
 
 namespace annotation {
 class GeneDatabase;
@@ -39,8 +40,11 @@ public:
     void set_depth(std::int64_t depth) { _depth = depth; }
     double get_counts() const { return _counts; }
     void set_counts(double counts) { _counts = counts; }
-    const std::string& get_balance() const { return _balance; }
-    void set_balance(const std::string& balance) { _balance = balance; }
+    // The normalisation in the model's spelling ("raw", "ice", "cnv"); another text is refused.
+    std::string get_balance() const { return library::model_text(_balance); }
+    void set_balance(const std::string& balance) { _balance = library::balance_of_model_text(balance); }
+    library::Balance balance() const { return _balance; }
+    void set_balance(library::Balance balance) { _balance = balance; }
     std::optional<int> get_dpi1() const { return _dpi1; }
     void set_dpi1(std::optional<int> dpi) { _dpi1 = dpi; }
     std::optional<int> get_dpi2() const { return _dpi2; }
@@ -131,7 +135,7 @@ protected:
     std::int64_t _res = 0;
     double _counts = 0;
     std::vector<double> _count_list;
-    std::string _balance = "raw";
+    library::Balance _balance = library::Balance::Raw;
     std::optional<int> _dpi1;
     std::optional<int> _dpi2;
     std::shared_ptr<plot::Figure> _figure1;

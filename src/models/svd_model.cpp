@@ -1,6 +1,6 @@
 #include "models/svd_model.h"
 
-#include "utilities/library/settings.h"
+#include "utilities/library/defaults.h"
 
 void SvdModel::clear_bounds() {
     loci1.clear();

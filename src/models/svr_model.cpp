@@ -1,6 +1,6 @@
 #include "models/svr_model.h"
 
-#include "utilities/library/settings.h"
+#include "utilities/library/defaults.h"
 
 void SvrModel::clear_breakpoints() {
     bp1.clear();

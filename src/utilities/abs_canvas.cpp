@@ -39,26 +39,8 @@ std::string region_text(const std::string& chrom, std::int64_t start, std::int64
 AbsCanvas::AbsCanvas() = default;
 AbsCanvas::~AbsCanvas() = default;
 
-bool AbsCanvas::check_res(const std::string& file, const std::string& res) {
-    clr = library::check_res(file, res);
-    return clr != nullptr;
-}
-
-std::vector<std::string> AbsCanvas::get_res(const std::string& file) { return library::get_res(file); }
-
-bool AbsCanvas::check_chr_y(const std::string& file, const std::string& res) {
-    return library::check_chr_y(file, res);
-}
-
 std::int64_t AbsCanvas::get_col_perc_value(const std::vector<double>& counts, int perc_value) {
     return library::get_col_perc_value(counts, perc_value);
-}
-
-bool AbsCanvas::_has_remainder(double num) { return library::_has_remainder(num); }
-
-std::pair<std::vector<std::string>, std::vector<std::string>> AbsCanvas::_get_whole_genome_wide_label(
-    const std::string& genome, std::size_t n_chroms) {
-    return library::_get_whole_genome_wide_label(genome, n_chroms);
 }
 
 std::optional<std::int64_t> AbsCanvas::_get_arrow_pos(const std::vector<annotation::ExonRecord>& exons,
@@ -72,32 +54,22 @@ std::optional<std::int64_t> AbsCanvas::_get_arrow_pos(const std::vector<annotati
     return pos;
 }
 
-void AbsCanvas::_start_plot(std::pair<int, int> perc, bool tri, std::pair<bool, bool> hide_parm) {
-    _perc = {perc.first, perc.second};
-    _tri_mode = tri;
-    _show_gene_name = hide_parm.first;
-    _show_track_label = hide_parm.second;
+void AbsCanvas::_start_plot(std::shared_ptr<const cooler::Cooler> file, const DrawOptions& options) {
+    clr = std::move(file);
+    _perc = {options.percents.first, options.percents.second};
+    _tri_mode = options.triangle;
+    _show_gene_name = options.show_gene_names;
+    _show_track_label = options.show_track_labels;
     _gene_level1.clear();
     _gene_level2.clear();
     _skipped.clear();
-}
-
-void AbsCanvas::_open(const std::string& file, const std::string& res) {
-    clr = std::make_shared<cooler::Cooler>(library::file_address(file, res));
 }
 
 void AbsCanvas::_store_depth(AbsModel& model) const {
     model.set_depth(static_cast<std::int64_t>(std::ceil(library::estimate_total_contacts(*clr))));
 }
 
-bool AbsCanvas::_is_raw(const AbsModel& model) { return model.get_balance() == "raw"; }
-
-AbsCanvas::BalanceColumn AbsCanvas::_balance_column(const AbsModel& model) const {
-    const std::string& balance = model.get_balance();
-    if (balance == "ice") return clr->has_bin_column("weight") ? BalanceColumn{0, "weight"} : BalanceColumn{-1, ""};
-    if (balance == "cnv") return clr->has_bin_column("sweight") ? BalanceColumn{0, "sweight"} : BalanceColumn{-2, ""};
-    return {};
-}
+bool AbsCanvas::_is_raw(const AbsModel& model) { return model.balance() == library::Balance::Raw; }
 
 std::shared_ptr<plot::Figure> AbsCanvas::_new_figure(int dpi) {
     return std::make_shared<plot::Figure>(kFigureWidth, kFigureHeight, dpi);

@@ -19,6 +19,7 @@
 #include "platform/plot/figure.h"
 #include "utilities/gene_rows.h"
 #include "utilities/omission.h"
+#include "utilities/plot_request.h"
 
 class AbsModel;
 class Track;
@@ -54,14 +55,7 @@ class AbsCanvas {
 
     int height() const { return _height; }
 
-    // Opens the file at that resolution into clr; false (clr empty) when a multi-resolution file lacks it.
-    bool check_res(const std::string& file, const std::string& res);
-    static std::vector<std::string> get_res(const std::string& file);
-    static bool check_chr_y(const std::string& file, const std::string& res);
     static std::int64_t get_col_perc_value(const std::vector<double>& counts, int perc_value);
-    static bool _has_remainder(double num);
-    static std::pair<std::vector<std::string>, std::vector<std::string>> _get_whole_genome_wide_label(
-        const std::string& genome, std::size_t n_chroms);
     // The start of the exon that carries the strand arrowhead: the largest start on "+", the smallest on
     // "-", the first exon's otherwise. No exons: none.
     static std::optional<std::int64_t> _get_arrow_pos(const std::vector<annotation::ExonRecord>& exons,
@@ -70,24 +64,16 @@ class AbsCanvas {
     // Each annotation the last drawing left out (unknown gene, track without data there).
     const std::vector<Omission>& skipped() const { return _skipped; }
 
-    // The file opened by the last plot; read between plots by the pointer handlers.
-    std::shared_ptr<cooler::Cooler> clr;
+    // The file of the last plot; read between plots by the pointer handlers.
+    std::shared_ptr<const cooler::Cooler> clr;
 
   protected:
     AbsCanvas();
 
-    // Stores the display switches, empties the gene rows and the skipped list.
-    void _start_plot(std::pair<int, int> perc, bool tri, std::pair<bool, bool> hide_parm);
-    // Opens the file address of `file` at `res` into clr; every failure propagates.
-    void _open(const std::string& file, const std::string& res);
+    // Takes the file to draw and the display switches, empties the gene rows and the skipped list.
+    void _start_plot(std::shared_ptr<const cooler::Cooler> file, const DrawOptions& options);
     // ceil(sequencing depth of clr) into the model.
     void _store_depth(AbsModel& model) const;
-    // The bins column the model's balance needs ("" for raw), or the status -1 / -2 when clr lacks it.
-    struct BalanceColumn {
-        int status = 0;
-        std::string column;
-    };
-    BalanceColumn _balance_column(const AbsModel& model) const;
     static bool _balanced(const AbsModel& model) { return !_is_raw(model); }
     static bool _is_raw(const AbsModel& model);
 

@@ -11,19 +11,18 @@
 #include "platform/numeric/isotonic_regression.h"
 #include "utilities/library/model_store.h"
 #include "utilities/library/settings.h"
+#include "utilities/library/sv_vote.h"
 
 namespace corvex_api {
 
 namespace {
 
-constexpr double kVoteHigh = 0.9;  // a network calls a window when an orientation is above this
-constexpr double kVoteLow = 0.1;   // and both negative classes are below this
 constexpr std::int64_t kWindowsPerBlock = 8192;        // bounds the memory of one block of windows
 constexpr std::int64_t kBandValues = 4 * 1024 * 1024;  // bounds the memory of one fetched band
 constexpr std::int64_t kDiagonalRowsPerFetch = 2048;
 
 std::int64_t chrom_length(const cooler::Cooler& clr, const std::string& chrom) {
-    const std::vector<std::string> names = clr.chromnames();
+    const std::vector<std::string>& names = clr.chromnames();
     const auto found = std::find(names.begin(), names.end(), chrom);
     if (found == names.end()) throw Error("The file " + clr.address() + " has no chromosome " + chrom + ".");
     return clr.chromsizes()[static_cast<std::size_t>(found - names.begin())];
@@ -54,12 +53,6 @@ std::string bin_region(const cooler::Cooler& clr, const std::string& chrom, std:
                        std::int64_t last) {
     return chrom + ":" + std::to_string(first * clr.binsize()) + "-" +
            std::to_string(std::min(last * clr.binsize(), chrom_length(clr, chrom)));
-}
-
-std::string weight_column(const std::string& bal_type) {
-    if (bal_type == "CNV") return "sweight";
-    if (bal_type == "ICE") return "weight";
-    return "";
 }
 
 void score_windows(const SubMatrices& subs, const Networks& networks, double cutoff, const std::string& chr1,
@@ -272,7 +265,7 @@ Prediction predict_core(const nn::FloatMatrix& inputs,
         const nn::FloatMatrix p = network->predict(inputs);
         for (Eigen::Index k = 0; k < p.rows(); ++k) {
             const bool vote =
-                p.row(k).head(4).maxCoeff() > kVoteHigh && p.row(k).tail(2).maxCoeff() < kVoteLow;
+                p.row(k).head(4).maxCoeff() > library::kVoteHigh && p.row(k).tail(2).maxCoeff() < library::kVoteLow;
             out.votes[static_cast<std::size_t>(k)] += vote;
         }
         out.probabilities += p.leftCols(4).cast<double>();
@@ -340,7 +333,14 @@ std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::i
                     std::int64_t end1, const std::string& chr2, std::int64_t start2, std::int64_t end2,
                     const std::string& bal_type, double cutoff, const std::string& output,
                     const Progress& progress) {
-    const std::string balance = weight_column(bal_type);
+    return call_sv(SvCallRequest{cool_uri, chr1, start1, end1, chr2, start2, end2,
+                                 library::balance_of_window_text(bal_type), cutoff, output},
+                   progress);
+}
+
+std::string call_sv(const SvCallRequest& request, const Progress& progress) {
+    const auto& [cool_uri, chr1, start1, end1, chr2, start2, end2, bal, cutoff, output] = request;
+    const std::string balance = library::column(bal);
     const cooler::Cooler clr(cool_uri);
     // A missing weight column fails every call, not only those whose region has windows to score.
     if (!balance.empty()) clr.bin_weights(balance);

@@ -14,6 +14,7 @@
 #include "platform/cooler/cooler.h"
 #include "platform/nn/sv_network.h"
 #include "platform/numeric/matrix.h"
+#include "utilities/library/balance.h"
 
 namespace corvex_api {
 
@@ -75,6 +76,23 @@ std::string call_sv(const std::string& cool_uri, const std::string& chr1, std::i
                     std::int64_t end1, const std::string& chr2, std::int64_t start2, std::int64_t end2,
                     const std::string& bal_type, double cutoff, const std::string& output,
                     const Progress& progress);
+
+// One call: chr1:[start1, end1] × chr2:[start2, end2] (ends included) of the file at cool_uri, the
+// normalisation, the probability cutoff and the SV list's name under HOME_DIR().
+struct SvCallRequest {
+    std::string cool_uri;
+    std::string chr1;
+    std::int64_t start1 = 0;
+    std::int64_t end1 = 0;
+    std::string chr2;
+    std::int64_t start2 = 0;
+    std::int64_t end2 = 0;
+    library::Balance balance = library::Balance::Raw;
+    double cutoff = 0.5;
+    std::string output;
+};
+// The call behind both entries above.
+std::string call_sv(const SvCallRequest& request, const Progress& progress);
 
 // A network ready to predict, from a weight file.
 std::shared_ptr<nn::SvNetwork> create_cnn(const std::string& path);
@@ -186,9 +204,6 @@ void score_band(const ContactBand& band, const std::vector<double>* expected, co
                 const NetworkSource& networks, double cutoff, const std::string& chr1,
                 const std::string& chr2, std::int64_t binsize, std::vector<SvRecord>& records,
                 const std::function<void(std::int64_t)>& scored = {});
-
-// The weight column of a balance text: "sweight" for "CNV", "weight" for "ICE", "" (raw counts) otherwise.
-std::string weight_column(const std::string& bal_type);
 
 // Records within this many bins of a higher-ranked one are merged into it.
 inline constexpr int kMergeRadiusBins = 5;

@@ -11,6 +11,7 @@
 #include "utilities/genome_scan/scan_calls.h"
 #include "utilities/genome_scan/scan_pairs.h"
 #include "utilities/genome_scan/scan_sources.h"
+#include "utilities/library/balance.h"
 
 namespace genome_scan_api {
 
@@ -53,7 +54,7 @@ std::vector<ResolvedRecord> scan_one_pair(const ScanRequest& request,
                                           const std::function<bool(const std::string&)>& told) {
     std::vector<ResolvedRecord> records;
     for (const ResolutionSource& source : sources) {
-        const genome_scan::PairScan scan{*source.clr, corvex_api::weight_column(request.balance),
+        const genome_scan::PairScan scan{*source.clr, library::column(library::balance_of_window_text(request.balance)),
                                          source.networks, request.cutoff, request.threads};
         const std::string at = pair.label() + " at " + resolution_name(source.resolution) + ", ";
         for (auto& r : genome_scan::scan_pair(scan, pair, [&](double fraction) {
@@ -74,7 +75,7 @@ void write_lists(const std::string& out_dir, const std::vector<ScanCall>& calls)
 
 std::vector<ScanCall> scan_genome(const ScanRequest& request, const ScanProgress& progress) {
     const std::vector<ResolutionSource> sources = genome_scan::open_sources(
-        request.file, request.resolutions, corvex_api::weight_column(request.balance), request.models);
+        request.file, request.resolutions, library::column(library::balance_of_window_text(request.balance)), request.models);
     const std::vector<std::string> chromosomes = sources.front().clr->chromnames();
     const std::vector<ChromPair> all =
         genome_scan::chromosome_pairs(chromosomes, request.chromosomes, request.file);

@@ -5,8 +5,8 @@
 #include "models/svd_model.h"
 #include "utilities/library/genome.h"
 #include "utilities/library/resolution.h"
+#include "utilities/library/canvas_files.h"
 #include "utilities/whole_genome_map.h"
-#include "views/heat_map_canvas.h"
 
 namespace {
 
@@ -30,20 +30,14 @@ std::string bound_label(const cooler::ChromosomeSource& clr, const std::string& 
 SvdCanvas::SvdCanvas() = default;
 SvdCanvas::~SvdCanvas() = default;
 
-SvdCanvas::PlotResult SvdCanvas::plot(SvdModel& model, const std::string& file,
-                                      const std::pair<std::string, std::string>& chrom,
-                                      const std::string& res, const std::array<std::string, 4>& loci,
-                                      int le_sc, int ri_sc, int max_sc, int bins, bool tri,
-                                      std::pair<bool, bool> hide_parm, std::pair<int, int> perc) {
-    _start_plot(perc, tri, hide_parm);
-    const bool whole_genome = chrom.first == "ALL";
-    _open(file, whole_genome ? whole_genome_res(file) : res);
+PlotResult SvdCanvas::plot(SvdModel& model, const SvdPlotRequest& request) {
+    _start_plot(request.file, request.options);
+    const bool whole_genome = request.rows.is_whole_genome();
     if (model.heatmap1_is_empty()) {
-        const std::string file_name = clr->address();
-        const int status =
-            whole_genome ? _cal_whole_genome(model, file_name, loci) : _get_matrix(model, chrom, loci);
+        const std::optional<library::Balance> missing =
+            whole_genome ? _cal_whole_genome(model) : _get_matrix(model, request.rows, request.cols);
         _store_depth(model);
-        if (status != 0) return status;
+        if (missing) return PlotResult::missing_column(*missing);
     } else {
         HeatMap& heatmap = model.get_heatmap1();
         if (_tri_mode) {
@@ -55,65 +49,58 @@ SvdCanvas::PlotResult SvdCanvas::plot(SvdModel& model, const std::string& file,
     }
     model.remove_all_genes();
     const auto cap = static_cast<std::int64_t>(model.get_counts());
-    if (cap != max_sc) ri_sc = static_cast<int>(cap / 2);
-    return _generate_fig(model, le_sc, ri_sc, bins, whole_genome ? kWholeGenomeLabelRotation : 0.0);
+    const int right = cap != request.scale.max ? static_cast<int>(cap / 2) : request.scale.right;
+    return _generate_fig(model, request.scale.left, right, request.options.track_bins,
+                         whole_genome ? kWholeGenomeLabelRotation : 0.0);
 }
 
-int SvdCanvas::_get_matrix(SvdModel& model, const std::pair<std::string, std::string>& chrom,
-                           const std::array<std::string, 4>& loci) {
-    const BalanceColumn balance = _balance_column(model);
-    if (balance.status != 0) return balance.status;
-    const auto region = [](const std::string& start, const std::string& end) {
-        return is_all(start) || is_all(end) ? std::string() : ":" + start + "-" + end;
-    };
-    const std::string region1 = region(loci[0], loci[1]);
-    const std::string region2 = _tri_mode ? region1 : region(loci[2], loci[3]);
+void SvdCanvas::_store_region(SvdModel& model, const library::Region& rows, const library::Region& cols) const {
+    model.set_chr1(rows.chrom());
+    model.set_chr2(cols.chrom());
+    model.set_res(clr->binsize());
+    model.set_loci1(rows.start_text());
+    model.set_loci2(rows.end_text());
+    model.set_loci3(cols.start_text());
+    model.set_loci4(cols.end_text());
+}
+
+std::optional<library::Balance> SvdCanvas::_get_matrix(SvdModel& model, const library::Region& rows,
+                                                       const library::Region& cols) {
+    if (const auto missing = library::missing_column(*clr, model.balance())) return missing;
+    const std::string column = library::column(model.balance());
     auto matrix = std::make_shared<const numeric::Matrix>(
-        clr->fetch_once(chrom.first + region1, chrom.second + region2, balance.column));
+        clr->fetch_once(rows.fetch_text(), (_tri_mode ? rows : cols).fetch_text(), column));
 
     std::vector<double>& counts = model.get_count_list();
     counts.clear();
-    append_positive(*matrix, balance.column.empty() ? 1.0 : kBalancedScale, counts);
-    const int perc = chrom.first == chrom.second ? _perc[0] : _perc[1];
+    append_positive(*matrix, column.empty() ? 1.0 : kBalancedScale, counts);
+    const int perc = rows.chrom() == cols.chrom() ? _perc[0] : _perc[1];
     _height = static_cast<int>(matrix->rows());
     _len1 = static_cast<int>(matrix->cols());
 
-    model.set_chr1(chrom.first);
-    model.set_chr2(chrom.second);
-    model.set_res(clr->binsize());
+    _store_region(model, rows, cols);
     model.set_counts(static_cast<double>(get_col_perc_value(counts, perc)));
-    model.set_loci1(loci[0]);
-    model.set_loci2(loci[1]);
-    model.set_loci3(loci[2]);
-    model.set_loci4(loci[3]);
     const Labels labels = _get_label(model);
     model.set_heatmap1(matrix, labels.x_ticks, labels.y_ticks, labels.x_label, labels.y_label);
-    return 0;
+    return std::nullopt;
 }
 
-int SvdCanvas::_cal_whole_genome(SvdModel& model, const std::string& file_name,
-                                 const std::array<std::string, 4>& loci) {
-    const BalanceColumn balance = _balance_column(model);
-    if (balance.status != 0) return balance.status;
-    const std::string key = whole_genome_key(file_name, model.get_balance());
+std::optional<library::Balance> SvdCanvas::_cal_whole_genome(SvdModel& model) {
+    if (const auto missing = library::missing_column(*clr, model.balance())) return missing;
+    const std::string key = whole_genome_key(clr->address(), model.get_balance());
     std::vector<double> new_values;
-    const WholeGenomeMap map = whole_genome_map(*clr, key, balance.column, new_values);
+    const WholeGenomeMap map = whole_genome_map(*clr, key, library::column(model.balance()), new_values);
     if (!map.from_cache) model.get_count_list() = std::move(new_values);
     _height = _len1 = static_cast<int>(map.offsets.back());
 
-    model.set_chr1("ALL");
-    model.set_chr2("ALL");
-    model.set_res(clr->binsize());
+    const library::Region whole = library::Region::whole_genome();
+    _store_region(model, whole, whole);
     model.set_counts(static_cast<double>(get_col_perc_value(map.values, _perc[0])));
-    model.set_loci1(loci[0]);
-    model.set_loci2(loci[1]);
-    model.set_loci3(loci[2]);
-    model.set_loci4(loci[3]);
     const Labels labels = _get_whole_genome_label(model, map.offsets);
     // The cache keeps its entries for the whole run, so the model may share the entry without owning it.
     model.set_heatmap1(std::shared_ptr<const numeric::Matrix>(std::shared_ptr<void>(), &map.matrix),
                        labels.x_ticks, labels.y_ticks, labels.x_label, labels.y_label);
-    return 0;
+    return std::nullopt;
 }
 
 SvdCanvas::Labels SvdCanvas::_get_whole_genome_label(const SvdModel& model,

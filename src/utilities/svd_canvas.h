@@ -2,38 +2,40 @@
 // The Discovery figure builder: fetches the contact matrix of a region or of the whole genome into the
 // model (with colour cap, depth and ticks), then draws it as a square or 45° triangle heat map with the
 // user's tracks, genes and loops.
-#include <array>
 #include <memory>
+#include <optional>
 #include <string>
-#include <utility>
-#include <variant>
 #include <vector>
 
 #include "utilities/abs_canvas.h"
-#include "views/heat_map_canvas.h"
+#include "utilities/library/region.h"
 
 class SvdModel;
 
+// One Discovery figure: the file at the resolution drawn (OpenedFile::whole_genome_res for the whole
+// genome), the region of the rows (chromosome 1) and of the columns (chromosome 2), both the whole genome or
+// neither; the triangle view draws the rows' region against itself.
+struct SvdPlotRequest {
+    std::shared_ptr<const cooler::Cooler> file;
+    library::Region rows = library::Region::whole_genome();
+    library::Region cols = library::Region::whole_genome();
+    ColorScale scale;
+    DrawOptions options;
+};
+
 class SvdCanvas : public AbsCanvas {
   public:
-    // The figure widget, or -1 (no "weight" column for ICE) / -2 (no "sweight" column for CNV).
-    using PlotResult = std::variant<std::unique_ptr<HeatMapCanvas>, int>;
-
     SvdCanvas();
     ~SvdCanvas() override;
 
-    // chrom: the two chromosomes, the first "ALL" for the whole genome; loci: start 1, end 1, start 2,
-    // end 2 as decimal base pairs or "all"; le_sc, ri_sc, max_sc: colour slider handles and maximum in
-    // count units; bins: track bins; hide_parm: (show gene names, show track labels); perc: (intra, inter).
-    // The whole genome is drawn at whole_genome_res(file); a single-resolution file at its own bin size.
-    PlotResult plot(SvdModel& model, const std::string& file, const std::pair<std::string, std::string>& chrom,
-                    const std::string& res, const std::array<std::string, 4>& loci, int le_sc, int ri_sc,
-                    int max_sc, int bins, bool tri, std::pair<bool, bool> hide_parm, std::pair<int, int> perc);
+    PlotResult plot(SvdModel& model, const SvdPlotRequest& request);
 
   private:
-    int _cal_whole_genome(SvdModel& model, const std::string& file_name, const std::array<std::string, 4>& loci);
-    int _get_matrix(SvdModel& model, const std::pair<std::string, std::string>& chrom,
-                    const std::array<std::string, 4>& loci);
+    // Fetch the map into the model; none, or the normalisation whose column the file lacks.
+    std::optional<library::Balance> _cal_whole_genome(SvdModel& model);
+    std::optional<library::Balance> _get_matrix(SvdModel& model, const library::Region& rows,
+                                                const library::Region& cols);
+    void _store_region(SvdModel& model, const library::Region& rows, const library::Region& cols) const;
     // Region ticks and labels of the model's region, as (x ticks, y ticks, x labels, y labels).
     struct Labels {
         std::vector<double> x_ticks;
@@ -44,7 +46,7 @@ class SvdCanvas : public AbsCanvas {
     Labels _get_label(const SvdModel& model) const;
     Labels _get_whole_genome_label(const SvdModel& model, const std::vector<std::int64_t>& cum_sum) const;
 
-    std::unique_ptr<HeatMapCanvas> _generate_fig(SvdModel& model, int le_sc, int ri_sc, int bins, double rotation);
+    std::shared_ptr<plot::Figure> _generate_fig(SvdModel& model, int le_sc, int ri_sc, int bins, double rotation);
     void _set_ticks(const SvdModel& model, plot::Axes& ax, double rotation) const;
     // The square view's colour bar, right of the map's top corner when the figure has room there.
     static void _add_side_color_bar(plot::Figure& figure, const plot::Axes& ax, const plot::ColorMap& map,

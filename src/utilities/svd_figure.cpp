@@ -5,7 +5,6 @@
 #include "models/svd_model.h"
 #include "utilities/library/settings.h"
 #include "utilities/svd_canvas.h"
-#include "views/heat_map_canvas.h"
 
 namespace {
 
@@ -37,8 +36,8 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::unique_ptr<HeatMapCanvas> SvdCanvas::_generate_fig(SvdModel& model, int le_sc, int ri_sc, int bins,
-                                                        double rotation) {
+std::shared_ptr<plot::Figure> SvdCanvas::_generate_fig(SvdModel& model, int le_sc, int ri_sc, int bins,
+                                                       double rotation) {
     _growth = 0;
     const auto [vmin, vmax] = _color_range(model, le_sc, ri_sc);
     const plot::ColorMap map = _interaction_map();
@@ -78,7 +77,7 @@ std::unique_ptr<HeatMapCanvas> SvdCanvas::_generate_fig(SvdModel& model, int le_
     if (!_tri_mode) _add_side_color_bar(*figure, ax, map, vmin, vmax);
 
     model.set_figure1(figure);
-    return std::make_unique<HeatMapCanvas>(figure);
+    return figure;
 }
 
 void SvdCanvas::_set_ticks(const SvdModel& model, plot::Axes& ax, double rotation) const {

@@ -34,87 +34,112 @@ SvrAxis SvrCanvas::_axis(const SvrModel& model, bool orig) const {
                 : reconstructed_axis(sv, model.get_res(), _reconstruction.re_len);
 }
 
-void SvrCanvas::_plot_gene(SvrModel& model, plot::Axes& ax, bool orig) {
-    const SvrAxis axis = _axis(model, orig);
-    const std::int64_t res = model.get_res();
-    const double times = library::get_times(res);
-    const double a = axis.a();
-    const double b = axis.b();
-    const double span = a + b;
-    const double step = span / 24;
-    const double y0 = _tri_mode ? _growth + span / 16 : _growth + span + step;
-    const double font = _tri_mode ? 7 : 6;
-    const std::array<std::int64_t, 2> bp{std::stoll(model.get_bp1()), std::stoll(model.get_bp2())};
-    const double e_shift = std::max<std::int64_t>(bp[0] - std::stoll(model.get_ext()), 0) / 1000000.0 * times;
-    const bool single = axis.one_chromosome;
-    GeneRows& rows = orig ? _gene_level1 : _gene_level2;
-    const auto& gene_db = *model.get_gene_database();
+// What the genes of one figure share: the axis, the breakpoints, and the rows' spacing and start.
+struct SvrCanvas::GeneFrame {
+    SvrAxis axis;
+    std::array<std::int64_t, 2> bp;
+    double span;
+    double step;
+    double y0;
+    double font;
+    double e_shift;  // from figure y to the y the model keeps for the gene under the pointer
+};
 
-    for (int part = 0; part < (single ? 1 : 2); ++part) {
-        const SvrRange& range = axis.ranges[part];
-        const std::int64_t range_start = range.start;
-        const std::int64_t range_end = single ? axis.ranges[1].end : range.end;
-        const std::string& strand_of_part = part == 0 ? model.get_str1() : model.get_str2();
-        for (const std::string& name : model.get_gene_name_list()) {
-            const auto record = _find_gene(model, name);
-            if (!record || "chr" + record->contig != range.chrom) continue;
-            std::int64_t s = record->start;
-            std::int64_t e = record->end;
-            GeneCut cut;
-            cut.breakpoint = bp[part];
-            cut.keeps_left = strand_of_part == "+";
-            bool right_name = true;
-            const double t = double(name.size()) * double(range_end - range_start) / (single ? 10 : 20);
-            if (axis.reconstructed) {
-                // A segment keeps the side of its breakpoint that its strand names; a gene across it is cut
-                // there and loses the end arrow that lay beyond.
-                if (s < bp[part] && bp[part] < e) {
-                    (cut.keeps_left ? e : s) = bp[part];
-                    cut.whole = false;
-                    if (record->strand == (cut.keeps_left ? "+" : "-")) cut.keeps_arrow = false;
-                }
-                if (part == 0) right_name = cut.keeps_left ? e + t <= bp[0] : s - t >= bp[0];
-            }
-            double x_s = axis.x(part, double(s));
-            double x_e = axis.x(part, double(e));
-            const double low = part == 0 ? 0 : a;
-            const double high = single ? span : (part == 0 ? a : a + b);
-            if (!(low <= round_even(x_s) && round_even(x_s) <= high && round_even(x_e) <= high)) continue;
+// A gene's drawn span on its segment and which way its name reads.
+struct SvrCanvas::GeneSpan {
+    std::int64_t start;
+    std::int64_t end;
+    GeneCut cut;
+    bool right_name = true;
+};
 
-            const bool plus = record->strand == "+";
-            const double width = part == 0 ? a : b;
-            double x_n;
-            if (!axis.reconstructed) {
-                x_n = plus ? x_e + a / 64 : x_e;
-            } else if (part == 0) {
-                const bool forward = strand_of_part == "+";
-                if (plus == forward)
-                    x_n = right_name ? (plus ? x_e + a / 64 : x_s + a / 64) : (plus ? x_s : x_e);
-                else
-                    x_n = right_name ? (plus ? x_s : x_e) : (plus ? x_e - a / 64 : x_s - a / 64);
-            } else {
-                const bool mirrored = strand_of_part == "+";
-                x_n = plus ? (mirrored ? x_s : x_e + width / 64) : (mirrored ? x_s + width / 64 : x_e);
-            }
+SvrCanvas::GeneFrame SvrCanvas::_gene_frame(const SvrModel& model, bool orig) const {
+    GeneFrame frame{_axis(model, orig), {std::stoll(model.get_bp1()), std::stoll(model.get_bp2())}, 0, 0, 0, 0, 0};
+    frame.span = frame.axis.a() + frame.axis.b();
+    frame.step = frame.span / 24;
+    frame.y0 = _tri_mode ? _growth + frame.span / 16 : _growth + frame.span + frame.step;
+    frame.font = _tri_mode ? 7 : 6;
+    const double times = library::get_times(model.get_res());
+    frame.e_shift = std::max<std::int64_t>(frame.bp[0] - std::stoll(model.get_ext()), 0) / 1000000.0 * times;
+    return frame;
+}
 
-            const double from = right_name ? double(s) : double(s) - t;
-            const double reach = right_name ? double(e) + t : double(e);
-            const auto row = rows.free_row(from, reach);
-            if (!row) continue;
-            const int level = *row + (orig ? 1 : 0);
-            const double y = _tri_mode ? -y0 - level * step : y0 + level * step;
-            if (_show_gene_name) {
-                plot::TextStyle style(font);
-                style.ha = right_name ? plot::HAlign::Left : plot::HAlign::Right;
-                ax.text(x_n, _tri_mode ? y - span / 128 : y + span / 128, QString::fromStdString(name), style);
-            }
-            model.add_gene(record->gene_id, model.get_genome(), name, range.chrom, record->strand, s, e,
-                           right_name ? std::pair{x_s, x_n} : std::pair{x_e, x_n}, y + e_shift, right_name);
-            _draw_gene_body(ax, x_s, x_e, y);
-            _plot_exons(ax, _exons_of(gene_db, name), record->strand, axis, part, y, cut);
-            rows.place(*row, {name, from, reach});
-        }
+SvrCanvas::GeneSpan SvrCanvas::_cut_gene(const annotation::GeneRecord& record, const GeneFrame& frame, int part,
+                                         bool keeps_left, double name_room) {
+    const std::int64_t bp = frame.bp[part];
+    GeneSpan gene{record.start, record.end, {}, true};
+    gene.cut.breakpoint = bp;
+    gene.cut.keeps_left = keeps_left;
+    if (!frame.axis.reconstructed) return gene;
+    // A segment keeps the side of its breakpoint that its strand names; a gene across it is cut there and
+    // loses the end arrow that lay beyond.
+    if (gene.start < bp && bp < gene.end) {
+        (keeps_left ? gene.end : gene.start) = bp;
+        gene.cut.whole = false;
+        if (record.strand == (keeps_left ? "+" : "-")) gene.cut.keeps_arrow = false;
     }
+    if (part == 0) gene.right_name = keeps_left ? gene.end + name_room <= bp : gene.start - name_room >= bp;
+    return gene;
+}
+
+namespace {
+
+// Where a gene's name is anchored: after the end the gene reads towards, moved a little off an arrowhead.
+double name_x(const SvrAxis& axis, int part, bool plus, bool forward, bool right_name, double x_s, double x_e) {
+    const double a = axis.a();
+    if (!axis.reconstructed) return plus ? x_e + a / 64 : x_e;
+    if (part == 0) {
+        if (plus == forward) return right_name ? (plus ? x_e + a / 64 : x_s + a / 64) : (plus ? x_s : x_e);
+        return right_name ? (plus ? x_s : x_e) : (plus ? x_e - a / 64 : x_s - a / 64);
+    }
+    const double tip = axis.b() / 64;
+    return plus ? (forward ? x_s : x_e + tip) : (forward ? x_s + tip : x_e);
+}
+
+}  // namespace
+
+void SvrCanvas::_plot_gene(SvrModel& model, plot::Axes& ax, bool orig) {
+    const GeneFrame frame = _gene_frame(model, orig);
+    for (int part = 0; part < (frame.axis.one_chromosome ? 1 : 2); ++part) {
+        for (const std::string& name : model.get_gene_name_list()) _plot_one_gene(model, ax, orig, frame, part, name);
+    }
+}
+
+void SvrCanvas::_plot_one_gene(SvrModel& model, plot::Axes& ax, bool orig, const GeneFrame& frame, int part,
+                               const std::string& name) {
+    const SvrAxis& axis = frame.axis;
+    const bool single = axis.one_chromosome;
+    const SvrRange& range = axis.ranges[part];
+    const std::int64_t range_end = single ? axis.ranges[1].end : range.end;
+    const auto record = _find_gene(model, name);
+    if (!record || "chr" + record->contig != range.chrom) return;
+    const bool forward = (part == 0 ? model.get_str1() : model.get_str2()) == "+";
+    const double name_room = double(name.size()) * double(range_end - range.start) / (single ? 10 : 20);
+    const GeneSpan gene = _cut_gene(*record, frame, part, forward, name_room);
+    const double x_s = axis.x(part, double(gene.start));
+    const double x_e = axis.x(part, double(gene.end));
+    const double low = part == 0 ? 0 : axis.a();
+    const double high = single || part == 1 ? frame.span : axis.a();
+    if (!(low <= round_even(x_s) && round_even(x_s) <= high && round_even(x_e) <= high)) return;
+    const double x_n = name_x(axis, part, record->strand == "+", forward, gene.right_name, x_s, x_e);
+
+    GeneRows& rows = orig ? _gene_level1 : _gene_level2;
+    const double from = gene.right_name ? double(gene.start) : double(gene.start) - name_room;
+    const double reach = gene.right_name ? double(gene.end) + name_room : double(gene.end);
+    const auto row = rows.free_row(from, reach);
+    if (!row) return;
+    const int level = *row + (orig ? 1 : 0);
+    const double y = _tri_mode ? -frame.y0 - level * frame.step : frame.y0 + level * frame.step;
+    if (_show_gene_name) {
+        plot::TextStyle style(frame.font);
+        style.ha = gene.right_name ? plot::HAlign::Left : plot::HAlign::Right;
+        ax.text(x_n, _tri_mode ? y - frame.span / 128 : y + frame.span / 128, QString::fromStdString(name), style);
+    }
+    model.add_gene(record->gene_id, model.get_genome(), name, range.chrom, record->strand, gene.start, gene.end,
+                   gene.right_name ? std::pair{x_s, x_n} : std::pair{x_e, x_n}, y + frame.e_shift, gene.right_name);
+    _draw_gene_body(ax, x_s, x_e, y);
+    _plot_exons(ax, _exons_of(*model.get_gene_database(), name), record->strand, axis, part, y, gene.cut);
+    rows.place(*row, {name, from, reach});
 }
 
 void SvrCanvas::_plot_exons(plot::Axes& ax, const std::vector<annotation::ExonRecord>& exons,

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "models/svr_model.h"
-#include "platform/plot/figure_canvas.h"
 #include "utilities/library/canvas_files.h"
 #include "utilities/library/genome.h"
 #include "utilities/library/resolution.h"
@@ -36,33 +35,25 @@ std::int64_t parse_position(const std::string& text) { return text.empty() ? 0 :
 SvrCanvas::SvrCanvas() = default;
 SvrCanvas::~SvrCanvas() = default;
 
-SvrCanvas::PlotResult SvrCanvas::plot(SvrModel& model, const std::string& file,
-                                      const std::pair<std::string, std::string>& chrom, const std::string& res,
-                                      int le_sc, int ri_sc, int max_sc, int bins, bool tri,
-                                      std::pair<bool, bool> hide_parm, std::pair<int, int> perc,
-                                      const std::pair<std::string, std::string>& bps,
-                                      const std::pair<std::string, std::string>& strand, const std::string& ext) {
-    _start_plot(perc, tri, hide_parm);
-    _open(file, res);
+PlotResult SvrCanvas::plot(SvrModel& model, const SvrPlotRequest& request) {
+    _start_plot(request.file, request.options);
     if (model.heatmap1_is_empty()) {
-        const SvQuery query{{chrom.first, chrom.second},
-                            {parse_position(bps.first), parse_position(bps.second)},
-                            {strand.first, strand.second},
-                            parse_position(ext)};
-        const FetchStatus status = fetch_reference(model, *clr, clr->address(), query, {perc.first, perc.second}, tri,
-                                                   _reference);
-        if (status != kFetched) return int(status);
+        const auto [intra, inter] = request.options.percents;
+        const FetchStatus missing =
+            fetch_reference(model, *clr, clr->address(), request.query, {intra, inter}, _tri_mode, _reference);
+        if (missing) return PlotResult::missing_column(*missing);
         if (model.get_bp1().empty()) _reference.len1 = _reference.len2 = int(model.get_heatmap1().big()->rows());
         _len1 = _reference.len1;
         _len2 = _reference.len2;
     }
     model.remove_all_genes();
-    if (model.get_counts() != max_sc) ri_sc = int(model.get_counts() / 2);
-    return _generate_fig(model, le_sc, ri_sc, bins, true);
+    const ColorScale& scale = request.scale;
+    const int right = model.get_counts() != scale.max ? int(model.get_counts() / 2) : scale.right;
+    return _generate_fig(model, scale.left, right, request.options.track_bins, true);
 }
 
-std::unique_ptr<plot::FigureCanvas> SvrCanvas::reconstruct(SvrModel& model, int lef_ran, int rig_ran, int bin_size,
-                                                           double inter_scale) {
+std::shared_ptr<plot::Figure> SvrCanvas::reconstruct(SvrModel& model, int lef_ran, int rig_ran, int bin_size,
+                                                     double inter_scale) {
     _gene_level1.clear();
     _gene_level2.clear();
     if (model.heatmap2_is_empty()) get_new_matrix(model, inter_scale);
@@ -78,8 +69,8 @@ int SvrCanvas::height(bool intra, bool original) const {
     return intra ? _len1 : _len1 + _len2;
 }
 
-std::unique_ptr<plot::FigureCanvas> SvrCanvas::_generate_fig(SvrModel& model, int le_sc, int ri_sc, int bins,
-                                                             bool orig) {
+std::shared_ptr<plot::Figure> SvrCanvas::_generate_fig(SvrModel& model, int le_sc, int ri_sc, int bins,
+                                                       bool orig) {
     _growth = 0;
     const HeatMap& record = orig ? model.get_heatmap1() : model.get_heatmap2();
     const bool whole_genome = orig && model.get_bp1().empty();
@@ -109,7 +100,7 @@ std::unique_ptr<plot::FigureCanvas> SvrCanvas::_generate_fig(SvrModel& model, in
         ax.setAxisOn(false);
         model.set_figure2(figure);
     }
-    return std::make_unique<plot::FigureCanvas>(figure);
+    return figure;
 }
 
 void SvrCanvas::_draw_heat_map(const SvrModel& model, plot::Figure& figure, plot::Axes& ax,

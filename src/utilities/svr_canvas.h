@@ -5,8 +5,6 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <utility>
-#include <variant>
 #include <vector>
 
 #include "utilities/abs_canvas.h"
@@ -14,31 +12,27 @@
 #include "utilities/svr_matrices.h"
 
 class SvrModel;
-namespace plot {
-class FigureCanvas;
-}
+
+// The reference figure: the file at the resolution drawn, and the SV (a breakpoint 0: the whole genome, drawn
+// at the file's own bin size). track_bins is the track bin size in base pairs.
+struct SvrPlotRequest {
+    std::shared_ptr<const cooler::Cooler> file;
+    SvQuery query;
+    ColorScale scale;
+    DrawOptions options;
+};
 
 class SvrCanvas : public AbsCanvas {
   public:
-    // The figure widget, or -1 (no "weight" column for ICE) / -2 (no "sweight" column for CNV).
-    using PlotResult = std::variant<std::unique_ptr<plot::FigureCanvas>, int>;
-
     SvrCanvas();
     ~SvrCanvas() override;
 
-    // Figure 1. chrom: the two chromosomes; res: the bin size; le_sc, ri_sc, max_sc: colour slider handles and
-    // maximum in count units; bins: the track bin size in base pairs; hide_parm: (show gene names, show track
-    // labels); perc: (intra, inter) percentiles; bps: the breakpoints, "0" when not given (the whole genome,
-    // drawn at the file's own bin size); strand: their strands; ext: the extension in base pairs.
-    PlotResult plot(SvrModel& model, const std::string& file, const std::pair<std::string, std::string>& chrom,
-                    const std::string& res, int le_sc, int ri_sc, int max_sc, int bins, bool tri,
-                    std::pair<bool, bool> hide_parm, std::pair<int, int> perc,
-                    const std::pair<std::string, std::string>& bps, const std::pair<std::string, std::string>& strand,
-                    const std::string& ext);
+    // Figure 1.
+    PlotResult plot(SvrModel& model, const SvrPlotRequest& request);
     // Figure 2, after plot has drawn a regional reference map; builds the reconstructed matrix unless the model
     // holds one. inter_scale multiplies the contacts between the two segments.
-    std::unique_ptr<plot::FigureCanvas> reconstruct(SvrModel& model, int lef_ran, int rig_ran, int bin_size,
-                                                    double inter_scale);
+    std::shared_ptr<plot::Figure> reconstruct(SvrModel& model, int lef_ran, int rig_ran, int bin_size,
+                                              double inter_scale);
     void get_new_matrix(SvrModel& model, double inter_scale);
 
     // Bins of a drawn map: the reference (original) of one chromosome or two, or the reconstructed one.
@@ -49,7 +43,7 @@ class SvrCanvas : public AbsCanvas {
     const ReconstructionLayout& reconstruction() const { return _reconstruction; }
 
   private:
-    std::unique_ptr<plot::FigureCanvas> _generate_fig(SvrModel& model, int le_sc, int ri_sc, int bins, bool orig);
+    std::shared_ptr<plot::Figure> _generate_fig(SvrModel& model, int le_sc, int ri_sc, int bins, bool orig);
     void _draw_heat_map(const SvrModel& model, plot::Figure& figure, plot::Axes& ax, const numeric::Matrix& big,
                         int le_sc, int ri_sc, bool orig);
     void _set_ticks(const SvrModel& model, plot::Axes& ax) const;
@@ -66,6 +60,15 @@ class SvrCanvas : public AbsCanvas {
         bool keeps_left = true;  // the segment holds the positions before the breakpoint
         std::int64_t breakpoint = 0;
     };
+    struct GeneFrame;
+    struct GeneSpan;
+    GeneFrame _gene_frame(const SvrModel& model, bool orig) const;
+    // The gene's span on segment `part`, cut at its breakpoint on the reconstructed figure; name_room is the
+    // room its name needs, in base pairs.
+    static GeneSpan _cut_gene(const annotation::GeneRecord& record, const GeneFrame& frame, int part,
+                              bool keeps_left, double name_room);
+    void _plot_one_gene(SvrModel& model, plot::Axes& ax, bool orig, const GeneFrame& frame, int part,
+                        const std::string& name);
     void _plot_exons(plot::Axes& ax, const std::vector<annotation::ExonRecord>& exons, const std::string& strand,
                      const SvrAxis& axis, int part, double y, GeneCut cut) const;
     void _plot_track(SvrModel& model, int bins, plot::Axes& ax, bool orig);

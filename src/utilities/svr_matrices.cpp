@@ -68,24 +68,12 @@ Window breakpoint_window(std::int64_t bp, std::int64_t ext, std::int64_t chrom_l
     return {std::max<std::int64_t>(bp - ext, 0), std::min(bp + ext, chrom_len)};
 }
 
-std::string balance_column(const std::string& balance) {
-    if (balance == "ice") return "weight";
-    if (balance == "cnv") return "sweight";
-    return "";
-}
-
-FetchStatus check_balance(const cooler::Cooler& clr, const std::string& balance) {
-    const std::string column = balance_column(balance);
-    if (column.empty() || clr.has_bin_column(column)) return kFetched;
-    return column == "weight" ? kMissingWeight : kMissingSweight;
-}
-
 FetchStatus fetch_whole_genome(AbsModel& model, const cooler::Cooler& clr, const std::string& file_name,
                                int perc_intra) {
-    if (const FetchStatus status = check_balance(clr, model.get_balance()); status != kFetched) return status;
+    if (const FetchStatus missing = library::missing_column(clr, model.balance())) return missing;
     std::vector<double> new_values;
     const WholeGenomeMap map = whole_genome_map(clr, whole_genome_key(file_name, model.get_balance()),
-                                                balance_column(model.get_balance()), new_values);
+                                                library::column(model.balance()), new_values);
     if (!map.from_cache) {
         model.clear_count_list();
         for (const double value : new_values) model.add_count(value);
@@ -96,7 +84,7 @@ FetchStatus fetch_whole_genome(AbsModel& model, const cooler::Cooler& clr, const
     // The cache keeps its entries for the whole run, so the model may share the entry without owning it.
     model.set_heatmap1(std::shared_ptr<const numeric::Matrix>(std::shared_ptr<void>(), &map.matrix),
                        axis.ticks, axis.ticks, axis.labels, axis.labels);
-    return kFetched;
+    return std::nullopt;
 }
 
 FetchStatus fetch_breakpoint_windows(SvrModel& model, const cooler::Cooler& clr, const SvQuery& query,
@@ -108,8 +96,8 @@ FetchStatus fetch_breakpoint_windows(SvrModel& model, const cooler::Cooler& clr,
     model.clear_count_list();
     const Window w1 = breakpoint_window(query.bp[0], query.ext, chrom_len(clr, model.get_genome(), chr1));
     const Window w2 = breakpoint_window(query.bp[1], query.ext, chrom_len(clr, model.get_genome(), chr2));
-    if (const FetchStatus status = check_balance(clr, model.get_balance()); status != kFetched) return status;
-    const std::string column = balance_column(model.get_balance());
+    if (const FetchStatus missing = library::missing_column(clr, model.balance())) return missing;
+    const std::string column = library::column(model.balance());
     const std::int64_t res = clr.binsize();
 
     layout.map_coordinates_ori.clear();
@@ -153,7 +141,7 @@ FetchStatus fetch_breakpoint_windows(SvrModel& model, const cooler::Cooler& clr,
     model.set_ext(std::to_string(query.ext));
     model.set_heatmap1(std::make_shared<const numeric::Matrix>(std::move(big)), labels.x_ticks,
                        labels.y_ticks, labels.x_labels, labels.y_labels);
-    return kFetched;
+    return std::nullopt;
 }
 
 FetchStatus fetch_reference(SvrModel& model, const cooler::Cooler& clr, const std::string& file_name,
@@ -176,7 +164,7 @@ ReconstructionLayout build_reconstruction(SvrModel& model, std::shared_ptr<const
     const std::int64_t len2 = chrom_len(*clr, model.get_genome(), chr2);
 
     library::SvAssembly assembly(std::move(clr), chr1, chr2, model.get_str1(), model.get_str2(), bp1, bp2,
-                                 len1, len2, balance_column(model.get_balance()), ext, res);
+                                 len1, len2, library::column(model.balance()), ext, res);
     assembly.reorganize_matrix({1.0, inter_scale, 1.0});
 
     ReconstructionLayout layout;

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "utilities/library/balance.h"
 #include "utilities/library/sv_assembly.h"
 
 class AbsModel;
@@ -18,8 +21,8 @@ namespace cooler {
 class Cooler;
 }
 
-// Status of a fetch: drawn, or the balancing column the model's normalisation needs is missing.
-enum FetchStatus { kFetched = 0, kMissingWeight = -1, kMissingSweight = -2 };
+// What a fetch answers: none when fetched, else the model's normalisation, whose bins column the file lacks.
+using FetchStatus = std::optional<library::Balance>;
 
 // [start, end] in base pairs.
 struct Window {
@@ -53,12 +56,6 @@ struct ReconstructionLayout {
     std::vector<library::GenomeBin> map_bin_indices;
     std::vector<int> chains;
 };
-
-// The model's normalisation as a bins column: "" for raw counts, "weight" for "ice", "sweight" for "cnv".
-std::string balance_column(const std::string& balance);
-
-// Fetched, or which column the file lacks for that normalisation.
-FetchStatus check_balance(const cooler::Cooler& clr, const std::string& balance);
 
 // The whole genome, built at the file's own bin size (the resolution asked for may not be the file's, as for
 // a single-resolution file shown whole), served from the process-wide cache under file_name + "%" + balance.

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr std::int64_t kPreferredWholeGenomeRes = 1000000;
-constexpr std::int64_t kLargestWholeGenomeBins = 5000;
-
 // The reader fills the whole map in one pass over the pixels; the value list takes the intra-chromosomal
 // blocks only.
 numeric::Matrix assemble(const cooler::Cooler& clr, const std::vector<std::string>& chroms,
@@ -67,19 +64,6 @@ void append_positive(const MatrixBlock& matrix, double scale, std::vector<double
             if (*v > 0) values.push_back(*v * scale);
         }
     }
-}
-
-std::string whole_genome_res(const std::string& file) {
-    const std::vector<std::string> levels = library::get_res(file);
-    if (levels.size() == 1) return levels.front();
-    for (const std::string& level : levels) {
-        if (std::stoll(level) == kPreferredWholeGenomeRes) return level;
-    }
-    for (const std::string& level : levels) {  // ascending: the first small enough is the finest
-        const cooler::Cooler clr(library::file_address(file, level));
-        if (library::get_cum_sum(clr, clr.binsize()).back() < kLargestWholeGenomeBins) return level;
-    }
-    return levels.back();
 }
 
 WholeGenomeAxis whole_genome_axis(const cooler::Cooler& clr, const std::string& genome,

@@ -40,8 +40,3 @@ using MatrixBlock = Eigen::Ref<const numeric::Matrix, 0, Eigen::OuterStride<>>;
 
 // Every positive element of a matrix row by row (NaN is not positive), scaled by `scale`.
 void append_positive(const MatrixBlock& matrix, double scale, std::vector<double>& values);
-
-// The resolution a whole-genome map of `file` is drawn at: a single-resolution file's own bin size; for an
-// .mcool its 1 Mb level when present, else the finest level whose map stays under 5,000 bins, else the
-// coarsest level.
-std::string whole_genome_res(const std::string& file);

@@ -247,6 +247,27 @@ void AbsView::_set_track_window() {
     track_rename = named(make_button("Rename", styles::BORDERED_BUTTON, track_window), "track_rename");
     track_rename->setMinimumSize(60, 25);
 
+    QGroupBox* color_group = _make_track_color_group();
+    QGroupBox* range_group = _make_track_range_group();
+
+    auto* height_label = new QLabel("Track Height", track_window);
+    track_height_slider = named(make_slider(1, 20, 10, track_window), "track_height_slider");
+    track_height_slider->setMinimumSize(80, 40);
+    remove_track = named(make_button("Remove Track", styles::BORDERED_BUTTON, track_window), "remove_track");
+    remove_track->setFixedSize(120, 25);
+
+    layout->addWidget(track_file_path, 0, Qt::AlignHCenter);
+    layout->addWidget(track_name, 0, Qt::AlignHCenter);
+    layout->addWidget(track_rename, 0, Qt::AlignHCenter);
+    layout->addWidget(color_group);
+    layout->addWidget(range_group);
+    layout->addWidget(height_label, 0, Qt::AlignHCenter);
+    layout->addWidget(track_height_slider);
+    layout->addWidget(remove_track, 0, Qt::AlignHCenter);
+    track_window->addAction(remove_track_action);
+}
+
+QGroupBox* AbsView::_make_track_color_group() {
     auto* color_group = new QGroupBox(track_window);
     color_group->setMinimumSize(150, 80);
     auto* color_layout = new QHBoxLayout(color_group);
@@ -265,7 +286,10 @@ void AbsView::_set_track_window() {
         color_layout->addWidget(widget);
     }
     color_layout->addStretch();
+    return color_group;
+}
 
+QGroupBox* AbsView::_make_track_range_group() {
     auto* range_group = make_group("Data Range", track_window);
     range_group->setMinimumSize(150, 80);
     auto* range_layout = new QHBoxLayout(range_group);
@@ -282,22 +306,7 @@ void AbsView::_set_track_window() {
     range_layout->addWidget(new QLabel("Max", range_group));
     range_layout->addWidget(track_max);
     range_layout->addStretch();
-
-    auto* height_label = new QLabel("Track Height", track_window);
-    track_height_slider = named(make_slider(1, 20, 10, track_window), "track_height_slider");
-    track_height_slider->setMinimumSize(80, 40);
-    remove_track = named(make_button("Remove Track", styles::BORDERED_BUTTON, track_window), "remove_track");
-    remove_track->setFixedSize(120, 25);
-
-    layout->addWidget(track_file_path, 0, Qt::AlignHCenter);
-    layout->addWidget(track_name, 0, Qt::AlignHCenter);
-    layout->addWidget(track_rename, 0, Qt::AlignHCenter);
-    layout->addWidget(color_group);
-    layout->addWidget(range_group);
-    layout->addWidget(height_label, 0, Qt::AlignHCenter);
-    layout->addWidget(track_height_slider);
-    layout->addWidget(remove_track, 0, Qt::AlignHCenter);
-    track_window->addAction(remove_track_action);
+    return range_group;
 }
 
 // Each message box is built by the modal seam when it is asked for; nothing to prepare here.

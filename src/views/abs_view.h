@@ -164,6 +164,9 @@ protected:
     void _set_color_perc_window();
     void _set_gene_window();
     void _set_track_window();
+    // The track window's colour choice and its data range.
+    QGroupBox* _make_track_color_group();
+    QGroupBox* _make_track_range_group();
     void _set_message_box();
 
     // Parts both windows build alike.

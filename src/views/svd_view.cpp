@@ -35,6 +35,20 @@ QPushButton* control_button(const QString& text, const char* style, const char* 
     return button;
 }
 
+QPushButton* sized_button(const QString& text, const char* name, QWidget* parent) {
+    QPushButton* button = control_button(text, styles::ROUNDED_BUTTON, name, parent);
+    button->setMinimumSize(60, 20);
+    button->setMaximumSize(80, 20);
+    return button;
+}
+
+QComboBox* factor_box(const QStringList& items, const char* name, QWidget* parent) {
+    auto* box = named(make_combo(items, styles::combo(kFactorCombo), parent), name);
+    box->setMinimumSize(80, 15);
+    box->setMaximumSize(100, 15);
+    return box;
+}
+
 }  // namespace
 
 SvdView::SvdView(QWidget* parent) : AbsView(parent) {}
@@ -153,7 +167,15 @@ void SvdView::_set_ctrl_bar() {
                            {&location2, "location2", "Loci  #2:"},
                            {&coord_x, "coord_x", "Chr #1: "},
                            {&coord_y, "coord_y", "Chr #2: "}});
+    for (QGroupBox* group : {heatmap_info_box, _make_mode_group(column), _make_size_group(column),
+                             _make_zoom_group(column), _make_move_group(column)}) {
+        layout->addWidget(group, 0, Qt::AlignHCenter);
+    }
+    layout->addStretch();
+    _display_layout->addWidget(column);
+}
 
+QGroupBox* SvdView::_make_mode_group(QWidget* column) {
     auto* mode_group = make_group("", column);
     mode_group->setMinimumSize(200, 50);
     auto* mode_layout = new QGridLayout(mode_group);
@@ -166,7 +188,10 @@ void SvdView::_set_ctrl_bar() {
     }
     mode_layout->addWidget(tri_mode, 0, 0);
     mode_layout->addWidget(clear, 0, 1);
+    return mode_group;
+}
 
+QGroupBox* SvdView::_make_size_group(QWidget* column) {
     auto* size_group = make_group("Figure Size", column);
     size_group->setMinimumSize(200, 20);
     auto* size_layout = new QVBoxLayout(size_group);
@@ -174,20 +199,10 @@ void SvdView::_set_ctrl_bar() {
     fig1_size_slider->setTickInterval(20);
     fig1_size_slider->setMinimumSize(165, 15);
     size_layout->addWidget(fig1_size_slider, 0, Qt::AlignHCenter);
+    return size_group;
+}
 
-    auto sized_button = [](const QString& text, const char* name, QWidget* parent) {
-        QPushButton* button = control_button(text, styles::ROUNDED_BUTTON, name, parent);
-        button->setMinimumSize(60, 20);
-        button->setMaximumSize(80, 20);
-        return button;
-    };
-    auto factor_box = [](const QStringList& items, const char* name, QWidget* parent) {
-        auto* box = named(make_combo(items, styles::combo(kFactorCombo), parent), name);
-        box->setMinimumSize(80, 15);
-        box->setMaximumSize(100, 15);
-        return box;
-    };
-
+QGroupBox* SvdView::_make_zoom_group(QWidget* column) {
     auto* zoom_group = make_group("Zoom", column);
     zoom_group->setMinimumSize(200, 120);
     auto* zoom_layout = new QGridLayout(zoom_group);
@@ -197,7 +212,10 @@ void SvdView::_set_ctrl_bar() {
     zoom_layout->addWidget(zoom_in, 0, 0);
     zoom_layout->addWidget(zoom_out, 0, 1);
     zoom_layout->addWidget(zoom_times, 1, 0, 1, 2, Qt::AlignHCenter);
+    return zoom_group;
+}
 
+QGroupBox* SvdView::_make_move_group(QWidget* column) {
     auto* move_group = make_group("Move", column);
     move_group->setMinimumSize(200, 150);
     auto* move_layout = new QGridLayout(move_group);
@@ -212,12 +230,7 @@ void SvdView::_set_ctrl_bar() {
     move_layout->addWidget(move_left, 1, 0);
     move_layout->addWidget(move_right, 1, 1);
     move_layout->addWidget(move_times, 2, 0, 1, 2, Qt::AlignHCenter);
-
-    for (QGroupBox* group : {heatmap_info_box, mode_group, size_group, zoom_group, move_group}) {
-        layout->addWidget(group, 0, Qt::AlignHCenter);
-    }
-    layout->addStretch();
-    _display_layout->addWidget(column);
+    return move_group;
 }
 
 void SvdView::_set_canvas() {

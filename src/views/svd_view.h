@@ -70,4 +70,9 @@ protected:
 private:
     void _set_sv_window();
     void _set_mouse_select_window();
+    // The groups of the control bar, below the information box.
+    QGroupBox* _make_mode_group(QWidget* column);
+    QGroupBox* _make_size_group(QWidget* column);
+    QGroupBox* _make_zoom_group(QWidget* column);
+    QGroupBox* _make_move_group(QWidget* column);
 };

@@ -155,7 +155,18 @@ void SvrView::_set_ctrl_bar() {
                            {&strand2, "strand2", "Strand #2:   +"},
                            {&resolution, "resolution", "Resolution:"},
                            {&counts, "counts", "Color Scale:"}});
+    layout->addWidget(heatmap_info_box);
+    QGroupBox* button_group = _make_button_group(column);
+    QGroupBox* fig1_group = _make_size_group(column, "Figure #1 Size", "fig1_size_slider", fig1_size_slider);
+    QGroupBox* fig2_group = _make_size_group(column, "Figure #2 Size", "fig2_size_slider", fig2_size_slider);
+    for (QGroupBox* group : {button_group, fig1_group, fig2_group, _make_zoom_group(column)}) {
+        layout->addWidget(group, 0, Qt::AlignHCenter);
+    }
+    layout->addStretch();
+    _display_layout->addWidget(column);
+}
 
+QGroupBox* SvrView::_make_button_group(QWidget* column) {
     auto* button_group = make_group("", column);
     button_group->setMinimumSize(200, 50);
     auto* button_layout = new QGridLayout(button_group);
@@ -175,22 +186,21 @@ void SvrView::_set_ctrl_bar() {
     button_layout->addWidget(reconst, 0, 1);
     button_layout->addWidget(refresh, 1, 0);
     button_layout->addWidget(clear_gene, 1, 1);
+    return button_group;
+}
 
-    auto size_group = [column](const QString& title, const char* name) {
-        auto* group = make_group(title, column);
-        group->setMinimumSize(200, 25);
-        auto* group_layout = new QVBoxLayout(group);
-        auto* slider = named(make_slider(50, 300, 110, group), name);
-        slider->setTickInterval(20);
-        slider->setMinimumSize(165, 15);
-        group_layout->addWidget(slider, 0, Qt::AlignHCenter);
-        return std::pair{group, slider};
-    };
-    QGroupBox* fig1_group = nullptr;
-    QGroupBox* fig2_group = nullptr;
-    std::tie(fig1_group, fig1_size_slider) = size_group("Figure #1 Size", "fig1_size_slider");
-    std::tie(fig2_group, fig2_size_slider) = size_group("Figure #2 Size", "fig2_size_slider");
+QGroupBox* SvrView::_make_size_group(QWidget* column, const QString& title, const char* name, QSlider*& slider) {
+    auto* group = make_group(title, column);
+    group->setMinimumSize(200, 25);
+    auto* group_layout = new QVBoxLayout(group);
+    slider = named(make_slider(50, 300, 110, group), name);
+    slider->setTickInterval(20);
+    slider->setMinimumSize(165, 15);
+    group_layout->addWidget(slider, 0, Qt::AlignHCenter);
+    return group;
+}
 
+QGroupBox* SvrView::_make_zoom_group(QWidget* column) {
     auto* zoom_group = make_group("Zoom", column);
     zoom_group->setMinimumWidth(200);
     zoom_group->setMaximumSize(200, 120);
@@ -208,13 +218,7 @@ void SvrView::_set_ctrl_bar() {
     zoom_layout->addWidget(zoom_in, 0, 0);
     zoom_layout->addWidget(zoom_out, 0, 1);
     zoom_layout->addWidget(zoom_times, 1, 0, 1, 2, Qt::AlignHCenter);
-
-    layout->addWidget(heatmap_info_box);
-    for (QGroupBox* group : {button_group, fig1_group, fig2_group, zoom_group}) {
-        layout->addWidget(group, 0, Qt::AlignHCenter);
-    }
-    layout->addStretch();
-    _display_layout->addWidget(column);
+    return zoom_group;
 }
 
 void SvrView::_set_canvas() {

@@ -68,4 +68,8 @@ protected:
 
 private:
     void _set_cl_window();
+    // The groups of the control bar, below the information box.
+    QGroupBox* _make_button_group(QWidget* column);
+    QGroupBox* _make_size_group(QWidget* column, const QString& title, const char* name, QSlider*& slider);
+    QGroupBox* _make_zoom_group(QWidget* column);
 };

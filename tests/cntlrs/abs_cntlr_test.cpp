@@ -152,11 +152,6 @@ TEST_F(SharedHandlers, HidingGenesEmptiesTheGeneBox) {
 
 // The automatic resolution against the ladders of the examples.
 TEST_F(SharedHandlers, AutomaticResolutionFollowsTheTwoTables) {
-    class Ladder : public Cntlr {
-    public:
-        std::vector<std::string> ladder;
-        std::vector<std::string> _file_resolutions() const override { return ladder; }
-    };
     const std::vector<std::string> full = {"5000",   "10000",  "25000",  "50000",
                                            "100000", "250000", "500000", "1000000"};
     const std::vector<std::string> sparse = {"5000", "10000", "25000", "100000"};
@@ -170,19 +165,19 @@ TEST_F(SharedHandlers, AutomaticResolutionFollowsTheTwoTables) {
                           Case{sparse, 10000, 20000000, 25000}, Case{full, 1000000, 500000, 5000},
                           Case{full, 1000000, 10000000, 25000}}) {
         SCOPED_TRACE(std::to_string(c.res) + " over " + std::to_string(c.span));
-        Ladder ladder;
+        Cntlr ladder;
         SvdView window;
         SvdModel state;
         window.init_ui();
-        ladder.ladder = c.ladder;
         ladder.set_model(&state);
         ladder.set_view(&window);
-        ladder._res = c.res;
+        ladder._state.resolutions = c.ladder;
+        ladder._state.res = c.res;
         window.res_box->clear();
         for (const std::string& res : c.ladder) window.res_box->addItem(QString::fromStdString(library::get_res_name(std::stoll(res))));
         window.res_box->setCurrentText(QString::fromStdString(library::get_res_name(c.res)));
-        ladder._auto_res(c.span, c.span);
-        EXPECT_EQ(ladder._res, c.chosen);
+        ladder._resolution._auto_res(c.span, c.span);
+        EXPECT_EQ(ladder._state.res, c.chosen);
         EXPECT_EQ(window.res_box->currentText(), QString::fromStdString(library::get_res_name(c.chosen)));
     }
 }
@@ -207,7 +202,7 @@ TEST_F(SharedHandlers, ColourChoicesBeforeAnyFile) {
     view.col_perc_intra_box->setValue(0.5);
     view.col_perc_conf_button->click();
     EXPECT_FALSE(view.col_perc_window->isVisible());
-    EXPECT_EQ(cntlr._col_perc[0], 0.95);
+    EXPECT_EQ(cntlr._state.col_perc[0], 0.95);
 }
 
 TEST_F(SharedHandlers, QuitEndsTheEventLoopFromMenuAndShortcut) {

@@ -51,19 +51,12 @@ inline constexpr const char* kGeneTable =
     "ENSG00000136997\tMYC\t8\t128748315\t128753680\t+\n"
     "ENSG00000141510\tTP53\t17\t7565097\t7590856\t-\n";
 
-// The controller with its protected steps in reach of the tests.
+// The controller with its state and collaborators in reach of the tests.
 class Cntlr : public SvdCntlr {
 public:
-    using SvdCntlr::_auto_res;
-    using SvdCntlr::_chr1;
-    using SvdCntlr::_chr2;
-    using SvdCntlr::_col_perc;
-    using SvdCntlr::_dpi1;
-    using SvdCntlr::_res;
-    using SvdCntlr::_res_clicked;
-    using SvdCntlr::_show_gene_name;
-    using SvdCntlr::_tri_mode;
-    using SvdCntlr::start_time;
+    using SvdCntlr::_pointer;
+    using SvdCntlr::_resolution;
+    using SvdCntlr::_state;
 };
 
 class DiscoveryTest : public ::testing::Test {
@@ -129,7 +122,7 @@ protected:
         QWheelEvent event(pixel, canvas->mapToGlobal(pixel), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(canvas, &event);
-        cntlr.start_time = 0;  // the next notch counts as a new gesture
+        cntlr._pointer.start_time = 0;  // the next notch counts as a new gesture
     }
 
     QStringList take_messages() { return ::take_messages(modals); }

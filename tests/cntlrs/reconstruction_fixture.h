@@ -42,13 +42,8 @@ inline const fs::path kCommittedModels = fs::path(CORVEX_SOURCE_DIR) / "models";
 class Cntlr : public SvrCntlr {
 public:
     using SvrCntlr::_canvas;
-    using SvrCntlr::_dpi1;
-    using SvrCntlr::_dpi2;
-    using SvrCntlr::_res;
     using SvrCntlr::_show_whole_genome;
-    using SvrCntlr::_str1;
-    using SvrCntlr::_str2;
-    using SvrCntlr::_tri_mode;
+    using SvrCntlr::_state;
 };
 
 class ReconstructionTest : public ::testing::Test {

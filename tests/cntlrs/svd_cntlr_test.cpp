@@ -161,8 +161,8 @@ TEST_F(Journey, GenesTracksLoopsAndSwitches) {
     choose(view.gene_box, "MYC");
     EXPECT_EQ(model.get_chr1(), "chr8");
     EXPECT_TRUE(view.tri_mode->isChecked());
-    EXPECT_TRUE(cntlr._tri_mode);
-    EXPECT_EQ(*cntlr._dpi1, 130);
+    EXPECT_TRUE(cntlr._state.tri_mode);
+    EXPECT_EQ(*cntlr._state.dpi1, 130);
     EXPECT_EQ(region(view), (QStringList{"128248315", "129253680", "", ""}));
     EXPECT_EQ(view.location2->text(), "Triangle Mode");
 
@@ -258,7 +258,7 @@ TEST_F(Journey, ZoomMoveWheelAndDoubleClick) {
     QTest::keyClick(view.main_widget, Qt::Key_W);
     EXPECT_EQ(view.loci11->text(), "5000000");
     QTest::keyClick(view.main_widget, Qt::Key_Equal);
-    EXPECT_EQ(*cntlr._dpi1, 185);
+    EXPECT_EQ(*cntlr._state.dpi1, 185);
 
     // The wheel toward the user zooms to a third about the pointer; away from the user, out to three times.
     type_region("10000000", "22000000", "10000000", "22000000");
@@ -449,7 +449,7 @@ TEST_F(Journey, ChromosomeYOfAFileWithoutItIsNotOffered) {
     EXPECT_EQ(items(view.chr1_box), (QStringList{"ALL", "chr1", "chr2"}));
     EXPECT_EQ(view.chr1_box->currentText(), "ALL");
     EXPECT_EQ(view.chr2_box->currentText(), "ALL");
-    EXPECT_EQ(cntlr._chr1, "ALL");
+    EXPECT_EQ(cntlr._state.chr1, "ALL");
     EXPECT_FALSE(model.heatmap1_is_empty());
 }
 

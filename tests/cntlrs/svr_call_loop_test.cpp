@@ -7,7 +7,7 @@
 
 #include "models/svr_model.h"
 #include "platform/nn/model_home.h"
-#include "platform/plot/figure_canvas.h"
+#include "support/plot_requests.h"
 #include "support/scripted_modals.h"
 #include "utilities/svr_canvas.h"
 #include "views/svr_view.h"
@@ -24,10 +24,10 @@ class SvrCallLoopTest : public ::testing::Test {
   public:
     void SetUp() override {
         view.init_ui();
-        const auto reference =
-            canvas.plot(model, kTranslocation, {"chr1", "chr2"}, "10000", 0, 0, 0, 1000, false, {true, true},
-                        {95, 100}, {"1000000", "1200000"}, {"+", "-"}, "500000");
-        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<plot::FigureCanvas>>(reference));
+        const PlotResult reference = canvas.plot(
+            model, test_requests::svr(kTranslocation, {"chr1", "chr2"}, "10000", {1000000, 1200000}, {"+", "-"},
+                                      500000, false));
+        ASSERT_TRUE(reference.drawn());
         canvas.reconstruct(model, 0, 20, 1000, 1.0);
         model.set_balance("ice");
     }

@@ -130,11 +130,11 @@ TEST_F(ReconstructionJourney, TypeAnSvReconstructItAndChangeTheDisplay) {
 
     // Triangle view: both maps rebuilt in it.
     find<QPushButton>("tri_mode")->click();
-    EXPECT_TRUE(cntlr._tri_mode);
+    EXPECT_TRUE(cntlr._state.tri_mode);
     EXPECT_FALSE(model.heatmap1_is_empty());
     EXPECT_FALSE(model.heatmap2_is_empty());
     find<QPushButton>("tri_mode")->click();
-    EXPECT_FALSE(cntlr._tri_mode);
+    EXPECT_FALSE(cntlr._state.tri_mode);
     EXPECT_TRUE(no_messages());
 
     // Zoom changes the extension: 500000 / 1.2, then back out.

@@ -12,11 +12,11 @@
 #include "platform/annotation/ensembl_tables_import.h"
 #include "platform/annotation/gene_database.h"
 #include "platform/plot/artists.h"
+#include "support/plot_requests.h"
 #include "utilities/library/resolution.h"
 #include "utilities/library/settings.h"
 #include "utilities/svd_canvas.h"
 #include "utilities/whole_genome_map.h"
-#include "views/heat_map_canvas.h"
 
 namespace {
 
@@ -67,9 +67,10 @@ class SvdAnnotations : public testing::Test {
     plot::Axes& draw(bool tri = false, std::pair<bool, bool> shown = {true, true},
                      std::array<std::string, 4> loci = {"12000000", "20000000", "12000000", "20000000"}) {
         model.clear_heatmap1();
-        auto result = canvas.plot(model, kMcool, {"chrY", "chrY"}, "100000", loci, 0, 10, 10, 160, tri, shown,
-                                  {95, 100});
-        EXPECT_TRUE(std::holds_alternative<std::unique_ptr<HeatMapCanvas>>(result));
+        const PlotResult result = canvas.plot(
+            model, test_requests::svd(kMcool, {"chrY", "chrY"}, "100000", loci, {0, 10, 10},
+                                      {160, tri, shown.first, shown.second, {95, 100}}));
+        EXPECT_TRUE(result.drawn());
         return *model.get_figure1()->axes()[0];
     }
 
@@ -217,9 +218,9 @@ TEST_F(SvdAnnotations, TriangleTicksAndGenesShareTheTrianglesBinsAtACoarseResolu
     model.add_gene_name("USP9Y");
     const std::string file = CORVEX_TEST_DATA_DIR "/cooler/gm12878.2000kb.cool";
     const std::array<std::string, 4> loci{"13000000", "19000000", "13000000", "19000000"};
-    auto result = canvas.plot(model, file, {"chrY", "chrY"}, "2000000", loci, 0, 10, 10, 130, true,
-                              {true, true}, {95, 100});
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<HeatMapCanvas>>(result));
+    const PlotResult result =
+        canvas.plot(model, test_requests::svd(file, {"chrY", "chrY"}, "2000000", loci, {0, 10, 10}, {130, true}));
+    ASSERT_TRUE(result.drawn());
     ASSERT_EQ(model.get_heatmap1().big()->rows(), 4);  // bins 12-14, 14-16, 16-18 and 18-20 Mb
     const auto triangle_x = [](double position) { return (position - 12000000) / 2000000; };
     const auto& ticks = model.get_heatmap1().get_x_ticks();
@@ -237,9 +238,9 @@ TEST_F(SvdAnnotations, LoopsMarkTheStrongestCellNearTheirAnchors) {
     model.add_loop(10000000, 11000000, "chr21", "chr21", 100000);
     model.add_loop(33000000, 36000000, "chr21", "chr22", 100000);
     const std::array<std::string, 4> loci{"30000000", "45000000", "30000000", "45000000"};
-    auto result = canvas.plot(model, kMcool, {"chr21", "chr21"}, "100000", loci, 0, 10, 10, 160, false, {true, true},
-                              {95, 100});
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<HeatMapCanvas>>(result));
+    const PlotResult result =
+        canvas.plot(model, test_requests::svd(kMcool, {"chr21", "chr21"}, "100000", loci, {0, 10, 10}, {160, false}));
+    ASSERT_TRUE(result.drawn());
     const numeric::Matrix& m = *model.get_heatmap1().big();
     // The candidates: rows 29..31 and columns 59..61 of the view; the first strongest wins.
     std::pair<int, int> best{29, 59};
@@ -254,9 +255,9 @@ TEST_F(SvdAnnotations, LoopsMarkTheStrongestCellNearTheirAnchors) {
     EXPECT_EQ(markers[0]->style().area, 20);
     EXPECT_EQ(markers[0]->style().edge, QColor("blue"));
 
-    auto tri = canvas.plot(model, kMcool, {"chr21", "chr21"}, "100000", loci, 0, 10, 10, 160, true, {true, true},
-                           {95, 100});
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<HeatMapCanvas>>(tri));
+    const PlotResult tri =
+        canvas.plot(model, test_requests::svd(kMcool, {"chr21", "chr21"}, "100000", loci, {0, 10, 10}, {160, true}));
+    ASSERT_TRUE(tri.drawn());
     markers = artists_of<plot::MarkerArtist>(*model.get_figure1()->axes()[0]);
     ASSERT_EQ(markers.size(), 1u);
     const auto [i, j] = best;
@@ -275,9 +276,10 @@ TEST(SvdCanvasCache, SecondWholeGenomePlotIsServedFromTheCache) {
     library::WHOLE_GENOME_COUNTS_LIST[key] = {1e6, 3e6, 5e6};
     model.set_balance("cnv");
     model.add_count(42);
-    auto result = canvas.plot(model, file, {"ALL", "ALL"}, "1000000", {"all", "all", "all", "all"}, 0, 10, 10, 1000,
-                              false, {true, true}, {50, 100});
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<HeatMapCanvas>>(result));
+    const PlotResult result = canvas.plot(model, test_requests::svd(file, {"ALL", "ALL"}, "1000000",
+                                                                    {"all", "all", "all", "all"}, {0, 10, 10},
+                                                                    {1000, false, true, true, {50, 100}}));
+    ASSERT_TRUE(result.drawn());
     EXPECT_EQ((*model.get_heatmap1().big())(5, 9), 7.0);
     EXPECT_EQ(model.get_counts(), 3e6);
     EXPECT_EQ(model.get_count_list(), std::vector<double>{42});  // left as it was on a cache hit
@@ -291,9 +293,9 @@ TEST(SvdCanvasRedraw, LeavingTheTriangleViewRestoresTheYTicks) {
     SvdCanvas canvas;
     const std::array<std::string, 4> loci{"all", "all", "all", "all"};
     const std::string file = CORVEX_TEST_DATA_DIR "/cooler/gm12878.2000kb.cool";
-    canvas.plot(model, file, {"chr21", "chr21"}, "2000000", loci, 0, 10, 10, 1000, true, {true, true}, {95, 100});
+    canvas.plot(model, test_requests::svd(file, {"chr21", "chr21"}, "2000000", loci, {0, 10, 10}, {1000, true}));
     EXPECT_TRUE(model.get_heatmap1().get_y_label().empty());
-    canvas.plot(model, file, {"chr21", "chr21"}, "2000000", loci, 0, 10, 10, 1000, false, {true, true}, {95, 100});
+    canvas.plot(model, test_requests::svd(file, {"chr21", "chr21"}, "2000000", loci, {0, 10, 10}, {1000, false}));
     EXPECT_EQ(model.get_heatmap1().get_y_label(), model.get_heatmap1().get_x_label());
     EXPECT_EQ(model.get_heatmap1().get_y_ticks(), model.get_heatmap1().get_x_ticks());
     // Drawn again from the held matrix: the loops and genes are re-placed but nothing is refetched.
@@ -301,6 +303,7 @@ TEST(SvdCanvasRedraw, LeavingTheTriangleViewRestoresTheYTicks) {
 }
 
 TEST(SvdCanvasResolution, WholeGenomeUsesTheFilesOwnOrItsOneMegabaseLevel) {
+    const auto whole_genome_res = [](const std::string& file) { return library::OpenedFile(file).whole_genome_res(); };
     EXPECT_EQ(whole_genome_res(CORVEX_TEST_DATA_DIR "/cooler/gm12878.2000kb.cool"), "2000000");
     EXPECT_EQ(whole_genome_res(CORVEX_TEST_DATA_DIR "/cooler/gm12878.mcool"), "1000000");
     // Only 5 kb: the one level there is.

@@ -13,7 +13,7 @@
 #include "support/json.h"
 #include "utilities/library/settings.h"
 #include "utilities/whole_genome_map.h"
-#include "views/heat_map_canvas.h"
+#include "support/plot_requests.h"
 
 namespace {
 
@@ -86,12 +86,16 @@ class SvdCanvasGolden : public testing::TestWithParam<std::size_t> {
   protected:
     const test_json::Value& c() const { return golden()["cases"][GetParam()]; }
 
-    SvdCanvas::PlotResult plot(SvdModel& model, int le_sc, int ri_sc, int max_sc) {
+    PlotResult plot(SvdModel& model, int le_sc, int ri_sc, int max_sc) {
         const auto& loci = c()["loci"];
-        return canvas.plot(model, cooler_fixture(c()["file"].string()), {c()["chrom"][0].string(), c()["chrom"][1].string()},
-                           c()["res"].string(), {loci[0].string(), loci[1].string(), loci[2].string(), loci[3].string()},
-                           le_sc, ri_sc, max_sc, 1000, c()["tri"].boolean(), {true, true},
-                           {static_cast<int>(c()["perc"][0].number()), static_cast<int>(c()["perc"][1].number())});
+        const auto& perc = c()["perc"];
+        const DrawOptions options{1000, c()["tri"].boolean(), true, true,
+                                  {static_cast<int>(perc[0].number()), static_cast<int>(perc[1].number())}};
+        const std::array<std::string, 4> bounds{loci[0].string(), loci[1].string(), loci[2].string(),
+                                                loci[3].string()};
+        return canvas.plot(model, test_requests::svd(cooler_fixture(c()["file"].string()),
+                                                     {c()["chrom"][0].string(), c()["chrom"][1].string()},
+                                                     c()["res"].string(), bounds, {le_sc, ri_sc, max_sc}, options));
     }
 
     SvdCanvas canvas;
@@ -105,17 +109,17 @@ TEST_P(SvdCanvasGolden, FetchAndFigureMatchCoolerAndNumpy) {
     SCOPED_TRACE(c()["name"].string() + " " + c()["balance"].string());
 
     // The slider maximum differs from the cap, so the right handle moves to half the cap.
-    SvdCanvas::PlotResult result = plot(model, 0, 100, -1);
+    const PlotResult result = plot(model, 0, 100, -1);
     EXPECT_EQ(model.get_depth(), c()["depth"].number());
     const int status = static_cast<int>(c()["status"].number());
     if (status != 0) {
-        ASSERT_TRUE(std::holds_alternative<int>(result));
-        EXPECT_EQ(std::get<int>(result), status);
+        ASSERT_FALSE(result.drawn());
+        EXPECT_EQ(result.reason(), status == -1 ? "ICE not found!" : "CNV not found!");
         EXPECT_TRUE(model.heatmap1_is_empty());
         EXPECT_EQ(model.get_chr1(), "");
         return;
     }
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<HeatMapCanvas>>(result));
+    ASSERT_TRUE(result.drawn());
 
     const HeatMap& heatmap = model.get_heatmap1();
     expect_matrix(c()["matrix"], *heatmap.big());

@@ -11,7 +11,7 @@
 #include "platform/annotation/gene_database.h"
 #include "platform/annotation/gtf_import.h"
 #include "platform/plot/figure.h"
-#include "platform/plot/figure_canvas.h"
+#include "support/plot_requests.h"
 #include "utilities/library/resolution.h"
 #include "utilities/library/settings.h"
 
@@ -52,10 +52,10 @@ class SvrCanvasTest : public ::testing::Test {
 
     // Both figures of the translocation's junction with the given strands.
     void draw(const std::string& s1, const std::string& s2, bool triangle = false) {
-        const auto reference = canvas_.plot(model_, kTranslocation, {"chr1", "chr2"}, "10000", 0, 0, 0, 1000,
-                                            triangle, {true, true}, {95, 100}, {"1000000", "1200000"}, {s1, s2},
-                                            "500000");
-        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<plot::FigureCanvas>>(reference));
+        const PlotResult reference = canvas_.plot(
+            model_, test_requests::svr(kTranslocation, {"chr1", "chr2"}, "10000", {1000000, 1200000}, {s1, s2},
+                                       500000, triangle));
+        ASSERT_TRUE(reference.drawn());
         canvas_.reconstruct(model_, 0, 20, 1000, 1.5);
     }
 
@@ -192,9 +192,9 @@ TEST_F(SvrCanvasTest, LoopsAreDrawnOnTheReconstructedMapOnly) {
 }
 
 TEST_F(SvrCanvasTest, WholeGenomeViewPutsChromosomeLabelsOnTop) {
-    const auto reference = canvas_.plot(model_, kTranslocation, {"", ""}, "1000000", 0, 0, 0, 1000, false,
-                                        {true, true}, {95, 100}, {"0", "0"}, {"+", "+"}, "500000");
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<plot::FigureCanvas>>(reference));
+    const PlotResult reference = canvas_.plot(
+        model_, test_requests::svr(kTranslocation, {"", ""}, "1000000", {0, 0}, {"+", "+"}, 500000, false));
+    ASSERT_TRUE(reference.drawn());
     const plot::Axes& ax = *model_.get_figure1()->axes().front();
     EXPECT_EQ(plot::Side::Top, const_cast<plot::Axes&>(ax).xTicks().side);
     EXPECT_EQ(90, const_cast<plot::Axes&>(ax).xTicks().label.rotation);

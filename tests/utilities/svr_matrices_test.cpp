@@ -32,7 +32,7 @@ SvQuery query(const std::string& c1, std::int64_t p1, const std::string& s1, con
 struct Fetched {
     SvrModel model;
     ReferenceLayout layout;
-    FetchStatus status = kFetched;
+    FetchStatus status;
 };
 
 std::unique_ptr<Fetched> fetch(const cooler::Cooler& clr, const SvQuery& sv, const std::string& genome = "hg38",
@@ -70,7 +70,7 @@ TEST(SvrMatrices, ReconstructionReproducesTheRearrangedGenomeAtEachJunction) {
         auto fetched = fetch(*clr, query(c["c1"].string(), std::int64_t(c["p1"].number()), c["s1"].string(),
                                          c["c2"].string(), std::int64_t(c["p2"].number()), c["s2"].string(),
                                          std::int64_t(c["ext"].number())));
-        ASSERT_EQ(kFetched, fetched->status);
+        ASSERT_FALSE(fetched->status);
         const ReconstructionLayout layout = build_reconstruction(fetched->model, clr, 1.0, false);
         const numeric::Matrix& big = *fetched->model.get_heatmap2().big();
 
@@ -118,7 +118,7 @@ TEST(SvrMatrices, InteractionFactorScalesOnlyTheContactsBetweenSegments) {
 TEST(SvrMatrices, WindowsAreClippedAtZeroAndAtTheChromosomeEnd) {
     const auto clr = open(kGm12878);
     auto fetched = fetch(*clr, query("chr1", 2000000, "+", "chr21", 47000000, "-", 5000000), "hg19");
-    ASSERT_EQ(kFetched, fetched->status);
+    ASSERT_FALSE(fetched->status);
     const HeatMap& map = fetched->model.get_heatmap1();
     EXPECT_EQ((std::vector<std::string>{"0Mb", "chr1", "7Mb"}), map.get_y_label());
     EXPECT_EQ((std::vector<std::string>{"42Mb", "chr21", "48.13Mb"}), map.get_x_label());
@@ -198,7 +198,7 @@ TEST(SvrMatrices, TriangleLabelsOfTwoChromosomesJoinTheWindowEnds) {
 TEST(SvrMatrices, BalancedMapsCountInMillionthsAndKeepTheirGaps) {
     const auto clr = open(kGm12878);
     auto fetched = fetch(*clr, query("chr1", 10000000, "+", "chr1", 12000000, "-", 3000000), "hg19", "ice");
-    ASSERT_EQ(kFetched, fetched->status);
+    ASSERT_FALSE(fetched->status);
     const numeric::Matrix& big = *fetched->model.get_heatmap1().big();
     const numeric::Matrix expected = clr->fetch("chr1:7000000-15000000", "chr1:7000000-15000000", "weight");
     EXPECT_TRUE(big.cwiseEqual(expected).count() + expected.array().isNaN().count() == expected.size());
@@ -220,14 +220,14 @@ TEST(SvrMatrices, MissingBalancingColumnsStopTheFetchBeforeAnythingIsStored) {
     const SvQuery on_raw_only = query("der1", 500000, "+", "der2", 700000, "-", 300000);
     const SvQuery on_weight_only = query("chr1", 1000000, "+", "chr2", 1200000, "-", 500000);
     for (const auto& [clr, sv, balance, status] :
-         {std::tuple{raw_only, on_raw_only, "ice", kMissingWeight},
-          std::tuple{weight_only, on_weight_only, "cnv", kMissingSweight},
-          std::tuple{weight_only, on_weight_only, "ice", kFetched}}) {
+         {std::tuple{raw_only, on_raw_only, "ice", FetchStatus(library::Balance::Ice)},
+          std::tuple{weight_only, on_weight_only, "cnv", FetchStatus(library::Balance::Cnv)},
+          std::tuple{weight_only, on_weight_only, "ice", FetchStatus()}}) {
         SCOPED_TRACE(balance);
         auto fetched = fetch(*clr, sv, "hg38", balance);
         EXPECT_EQ(status, fetched->status);
-        EXPECT_EQ(status != kFetched, fetched->model.heatmap1_is_empty());
-        EXPECT_EQ(status != kFetched, fetched->model.get_chr1().empty());
+        EXPECT_EQ(status.has_value(), fetched->model.heatmap1_is_empty());
+        EXPECT_EQ(status.has_value(), fetched->model.get_chr1().empty());
     }
 }
 
@@ -241,7 +241,7 @@ TEST(SvrMatrices, SingleResolutionFileShowsTheWholeGenomeAtItsOwnBinSize) {
     const std::string path = kData + "/cooler/gm12878.2000kb.cool";
     const cooler::Cooler clr(path);
     auto fetched = fetch(clr, query("", 0, "+", "", 0, "+", 5000000), "hg19");
-    ASSERT_EQ(kFetched, fetched->status);
+    ASSERT_FALSE(fetched->status);
     const std::vector<std::int64_t> bounds = library::get_cum_sum(clr, 2000000);
     const numeric::Matrix& big = *fetched->model.get_heatmap1().big();
     EXPECT_EQ(bounds.back(), big.rows());
@@ -263,7 +263,7 @@ TEST(SvrMatrices, SingleResolutionFileShowsTheWholeGenomeAtItsOwnBinSize) {
     again.set_genome("hg19");
     again.add_count(7);
     ReferenceLayout layout;
-    ASSERT_EQ(kFetched, fetch_reference(again, clr, path, query("", 0, "+", "", 0, "+", 0), kPerc, false, layout));
+    ASSERT_FALSE(fetch_reference(again, clr, path, query("", 0, "+", "", 0, "+", 0), kPerc, false, layout));
     EXPECT_EQ(std::vector<double>{7}, again.get_count_list());
     EXPECT_EQ(big, *again.get_heatmap1().big());
     EXPECT_EQ(fetched->model.get_counts(), again.get_counts());

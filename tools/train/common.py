@@ -11,6 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.dirname(HERE))
 import simulate_hic  # noqa: E402
+from vote_rule import VOTE_HIGH, VOTE_LOW  # noqa: E402,F401
 
 BUILD = os.environ.get("BUILD_DIR", os.path.join(ROOT, "build"))
 MODELS = os.environ.get("MODELS_DIR", os.path.join(ROOT, "models"))  # where training writes and evaluation reads
@@ -69,7 +70,7 @@ def band_networks(band="*"):
 
 def vote_scores(p):
     """min(largest orientation probability, 1 - largest negative probability) of each row of network outputs:
-    above 0.9 exactly when the network votes."""
+    above VOTE_HIGH exactly when the network votes (VOTE_LOW = 1 - VOTE_HIGH)."""
     return np.minimum(p[:, :4].max(axis=1), 1 - p[:, 4:].max(axis=1))
 
 

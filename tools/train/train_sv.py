@@ -15,7 +15,7 @@ import numpy as np
 import torch
 from torch import nn
 
-from common import BANDS, MODELS
+from common import BANDS, MODELS, VOTE_HIGH, VOTE_LOW
 
 LAYERS = ["input_1", "conv_1", "pool_1", "conv_2", "pool_2", "flatten", "fc_1", "dropout", "fc_2"]
 # Transposing a window shows the mirrored pair: the two strands change places.
@@ -108,11 +108,11 @@ def fit(net, x, y, epochs, lr, rng):
 
 
 def votes(net, x):
-    """The application's vote: an orientation above 0.9 and both negatives below 0.1."""
+    """The application's vote: an orientation above VOTE_HIGH and both negatives below VOTE_LOW."""
     net.eval()
     with torch.no_grad():
         p = torch.sigmoid(net(torch.from_numpy(x))).numpy()
-    return (p[:, :4].max(axis=1) > 0.9) & (p[:, 4:].max(axis=1) < 0.1), p
+    return (p[:, :4].max(axis=1) > VOTE_HIGH) & (p[:, 4:].max(axis=1) < VOTE_LOW), p
 
 
 def report(net, x, y, name):

@@ -10,8 +10,9 @@ namespace cooler {
 class ChromosomeSource {
   public:
     virtual ~ChromosomeSource() = default;
-    virtual std::vector<std::string> chromnames() const = 0;
-    virtual std::vector<std::int64_t> chromsizes() const = 0;
+    // Read once when the file is opened; callers read them in place.
+    virtual const std::vector<std::string>& chromnames() const = 0;
+    virtual const std::vector<std::int64_t>& chromsizes() const = 0;
 };
 
 }  // namespace cooler

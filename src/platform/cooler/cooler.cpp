@@ -1,6 +1,7 @@
 #include "platform/cooler/cooler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,8 @@
 namespace cooler {
 
 namespace {
+
+std::atomic<std::int64_t> table_open_count{0};
 
 // Splits "path::group" the way the Cooler library does; the group defaults to the root.
 std::pair<std::string, std::string> split_address(const std::string& address) {
@@ -106,6 +109,7 @@ std::string resolution_problem(const hdf5::File& file, const std::string& name) 
 
 Cooler::Cooler(const std::string& address) : address_(address) {
     std::tie(path_, group_) = split_address(address);
+    ++table_open_count;
     const hdf5::File file(path_);
     if (!file.is_group(group_)) {
         if (file.has(group_)) throw Error("The object " + group_ + " of " + path_ + " is not a group.");
@@ -379,6 +383,7 @@ std::vector<Triplet> Cooler::fetch_sparse(const std::string& region1, const std:
 }
 
 std::vector<std::int64_t> list_resolutions(const std::string& path) {
+    ++table_open_count;
     const hdf5::File file(path);
     if (!file.is_group("/resolutions"))
         throw Error("The file " + path +
@@ -397,5 +402,7 @@ std::vector<std::int64_t> list_resolutions(const std::string& path) {
     std::sort(resolutions.begin(), resolutions.end());
     return resolutions;
 }
+
+std::int64_t table_opens() { return table_open_count; }
 
 }  // namespace cooler

@@ -47,8 +47,8 @@ class Cooler final : public ChromosomeSource {
     const std::string& path() const { return path_; }
     const std::string& group() const { return group_; }
 
-    std::vector<std::string> chromnames() const override { return chromnames_; }
-    std::vector<std::int64_t> chromsizes() const override { return chromsizes_; }
+    const std::vector<std::string>& chromnames() const override { return chromnames_; }
+    const std::vector<std::int64_t>& chromsizes() const override { return chromsizes_; }
     std::int64_t binsize() const { return binsize_; }
     std::int64_t nbins() const { return static_cast<std::int64_t>(pixels_.bin1_offset().size()) - 1; }
     // Number of stored pixels.
@@ -123,5 +123,10 @@ class Cooler final : public ChromosomeSource {
 // the name. Throws cooler::Error when the file cannot be read, holds no "resolutions" group, or no group is
 // left (the message gives each group's reason).
 std::vector<std::int64_t> list_resolutions(const std::string& path);
+
+// Files opened for their tables in this process: each cooler opened and each resolution list read. The pixel
+// and weight reads, which reopen the file for a moment each, are not counted. Lets a test see how often one
+// drawing opens its file.
+std::int64_t table_opens();
 
 }  // namespace cooler

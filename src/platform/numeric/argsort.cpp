@@ -36,6 +36,41 @@ void heapsort(const double* v, std::size_t* tosort, Index n) {
     }
 }
 
+// Median of three, then partition around it; returns where the pivot ends up.
+std::size_t* partition(const double* v, std::size_t* pl, std::size_t* pr) {
+    std::size_t* pm = pl + ((pr - pl) >> 1);
+    if (less(v[*pm], v[*pl])) std::swap(*pm, *pl);
+    if (less(v[*pr], v[*pm])) std::swap(*pr, *pm);
+    if (less(v[*pm], v[*pl])) std::swap(*pm, *pl);
+    const double pivot = v[*pm];
+    std::size_t* pi = pl;
+    std::size_t* pj = pr - 1;
+    std::swap(*pm, *pj);
+    while (true) {
+        do ++pi;
+        while (less(v[*pi], pivot));
+        do --pj;
+        while (less(pivot, v[*pj]));
+        if (pi >= pj) break;
+        std::swap(*pi, *pj);
+    }
+    std::swap(*pi, *(pr - 1));
+    return pi;
+}
+
+void insertion_sort(const double* v, std::size_t* pl, std::size_t* pr) {
+    for (std::size_t* pi = pl + 1; pi <= pr; ++pi) {
+        const std::size_t vi = *pi;
+        const double vp = v[vi];
+        std::size_t* pj = pi;
+        while (pj > pl && less(vp, v[*(pj - 1)])) {
+            *pj = *(pj - 1);
+            --pj;
+        }
+        *pj = vi;
+    }
+}
+
 }  // namespace
 
 std::vector<std::size_t> argsort(std::span<const double> values) {
@@ -60,24 +95,7 @@ std::vector<std::size_t> argsort(std::span<const double> values) {
             heapsort(v, pl, pr - pl + 1);
         } else {
             while (pr - pl >= kSmallSort) {
-                // Median of three, then partition around it.
-                std::size_t* pm = pl + ((pr - pl) >> 1);
-                if (less(v[*pm], v[*pl])) std::swap(*pm, *pl);
-                if (less(v[*pr], v[*pm])) std::swap(*pr, *pm);
-                if (less(v[*pm], v[*pl])) std::swap(*pm, *pl);
-                const double pivot = v[*pm];
-                std::size_t* pi = pl;
-                std::size_t* pj = pr - 1;
-                std::swap(*pm, *pj);
-                while (true) {
-                    do ++pi;
-                    while (less(v[*pi], pivot));
-                    do --pj;
-                    while (less(pivot, v[*pj]));
-                    if (pi >= pj) break;
-                    std::swap(*pi, *pj);
-                }
-                std::swap(*pi, *(pr - 1));
+                std::size_t* pi = partition(v, pl, pr);
                 // Keep the smaller side; push the larger one.
                 --depth;
                 if (pi - pl < pr - pi) {
@@ -88,16 +106,7 @@ std::vector<std::size_t> argsort(std::span<const double> values) {
                     pl = pi + 1;
                 }
             }
-            for (std::size_t* pi = pl + 1; pi <= pr; ++pi) {
-                const std::size_t vi = *pi;
-                const double vp = v[vi];
-                std::size_t* pj = pi;
-                while (pj > pl && less(vp, v[*(pj - 1)])) {
-                    *pj = *(pj - 1);
-                    --pj;
-                }
-                *pj = vi;
-            }
+            insertion_sort(v, pl, pr);
         }
         if (stack.empty()) break;
         pl = stack.back().left;

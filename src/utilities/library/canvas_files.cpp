@@ -11,13 +11,13 @@ namespace library {
 
 namespace {
 
-bool is_multi_resolution(const std::string& path) { return path.find("mcool") != std::string::npos; }
-
 // Counts per stored pixel in deep files, used instead of summing a very large pixel table.
 constexpr double kContactsPerPixel = 2.14447683;
 constexpr double kLargestSummedTable = 100000000;
 
 }  // namespace
+
+bool is_multi_resolution(const std::string& path) { return path.find("mcool") != std::string::npos; }
 
 std::string file_address(const std::string& path, const std::string& res) {
     return is_multi_resolution(path) ? path + "::resolutions/" + res : path;
@@ -46,6 +46,12 @@ std::shared_ptr<cooler::Cooler> check_res(const std::string& file, const std::st
         if (std::find(offered.begin(), offered.end(), res) == offered.end()) return nullptr;
         throw;
     }
+}
+
+std::optional<Balance> missing_column(const cooler::Cooler& clr, Balance balance) {
+    const std::string name = column(balance);
+    if (name.empty() || clr.has_bin_column(name)) return std::nullopt;
+    return balance;
 }
 
 bool check_chr_y(const std::string& file, const std::string& res) {

@@ -3,13 +3,18 @@
 // resolutions a file offers, opening one resolution, the colour-scale cap and the whole-genome labels.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/cooler/cooler.h"
+#include "utilities/library/balance.h"
 
 namespace library {
+
+// Whether the path names a multi-resolution file: it contains "mcool".
+bool is_multi_resolution(const std::string& path);
 
 // The address of a file at a resolution: a path containing "mcool" gets "::resolutions/" + res.
 std::string file_address(const std::string& path, const std::string& res);
@@ -21,6 +26,9 @@ std::vector<std::string> get_res(const std::string& file);
 // The file opened at that resolution, or an empty pointer when a multi-resolution file lacks it.
 // Any other failure to open the file propagates.
 std::shared_ptr<cooler::Cooler> check_res(const std::string& file, const std::string& res);
+
+// The normalisation itself when the file lacks its bins column; none when it can be drawn.
+std::optional<Balance> missing_column(const cooler::Cooler& clr, Balance balance);
 
 // Whether the file at that resolution has a chromosome named "chrY".
 bool check_chr_y(const std::string& file, const std::string& res);

@@ -63,8 +63,8 @@ std::vector<std::pair<std::string, std::int64_t>> keyed_lengths(const Assembly& 
 std::string chrom_key(const std::string& name) { return name.rfind("chr", 0) == 0 ? name.substr(3) : name; }
 
 FileChroms get_file_chroms(const cooler::ChromosomeSource& clr) {
-    const std::vector<std::string> names = clr.chromnames();
-    const std::vector<std::int64_t> sizes = clr.chromsizes();
+    const std::vector<std::string>& names = clr.chromnames();
+    const std::vector<std::int64_t>& sizes = clr.chromsizes();
     FileChroms chroms;
     for (std::size_t i = 0; i < names.size() && i < sizes.size(); ++i)
         chroms.emplace_back(names[i], sizes[i]);
@@ -176,8 +176,8 @@ std::vector<std::string> get_kept_chroms(const cooler::ChromosomeSource& clr) {
 }
 
 std::vector<std::int64_t> get_cum_sum(const cooler::ChromosomeSource& clr, std::int64_t res) {
-    const std::vector<std::string> names = clr.chromnames();
-    const std::vector<std::int64_t> sizes = clr.chromsizes();
+    const std::vector<std::string>& names = clr.chromnames();
+    const std::vector<std::int64_t>& sizes = clr.chromsizes();
     std::vector<std::int64_t> offsets{0};
     for (std::size_t i = 0; i < names.size() && i < sizes.size(); ++i) {
         if (is_excluded_chromosome(names[i])) continue;

@@ -115,7 +115,7 @@ std::string crestova_model_name(std::int64_t m_res, double intra_depth) {
 std::string crestova_model_path(const cooler::Cooler& clr) {
     const auto m_res = static_cast<std::int64_t>(
         find_the_closest_value({5000, 10000, 25000}, static_cast<double>(clr.binsize())));
-    const std::vector<std::int64_t> sizes = clr.chromsizes();
+    const std::vector<std::int64_t>& sizes = clr.chromsizes();
     const double genome_size =
         static_cast<double>(std::accumulate(sizes.begin(), sizes.end(), std::int64_t{0}));
     const double intra =

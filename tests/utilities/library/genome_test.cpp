@@ -8,8 +8,8 @@ class FakeChromosomes : public cooler::ChromosomeSource {
 public:
     FakeChromosomes(std::vector<std::string> names, std::vector<std::int64_t> sizes)
         : names_(std::move(names)), sizes_(std::move(sizes)) {}
-    std::vector<std::string> chromnames() const override { return names_; }
-    std::vector<std::int64_t> chromsizes() const override { return sizes_; }
+    const std::vector<std::string>& chromnames() const override { return names_; }
+    const std::vector<std::int64_t>& chromsizes() const override { return sizes_; }
 
 private:
     std::vector<std::string> names_;

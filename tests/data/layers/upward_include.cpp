@@ -1,0 +1,3 @@
+#include <string>
+#include "utilities/library/genome.h"
+#include "views/heat_map_canvas.h"
