@@ -31,7 +31,7 @@ void GenomeScan::start(const genome_scan_api::ScanRequest& request, const std::s
     if (runner_->running()) return;
     runner_->start(request, [this, request, list_path](const GenomeScanRunner::Outcome& outcome) {
         if (outcome.cancelled) return;
-        if (!outcome.calls) {
+        if (!outcome.value) {
             const QString advice = outcome.model_fault ? "Something wrong! Please make sure you download the "
                                                          "correct model file and put it under " +
                                                              qt(library::HOME_DIR()) + "\n"
@@ -39,7 +39,7 @@ void GenomeScan::start(const genome_scan_api::ScanRequest& request, const std::s
             view_->refresh_message_box("Error!", advice + qt(outcome.error), "Warning");
             return;
         }
-        calls_ = *outcome.calls;
+        calls_ = *outcome.value;
         show_calls(request, list_path);
     });
 }

@@ -1,8 +1,7 @@
 #include "cntlrs/sv_call_runner.h"
 
-#include <QFutureWatcher>
+#include <QPointer>
 #include <QProgressDialog>
-#include <QtConcurrent>
 
 #include "platform/cooler/cooler.h"
 #include "platform/nn/error.h"
@@ -10,20 +9,9 @@
 #include "utilities/library/model_store.h"
 #include "utilities/library/settings.h"
 
-SvCallRunner::SvCallRunner(QWidget* parent)
-    : QObject(parent), progress_(new QProgressDialog(parent)), cancel_(std::make_shared<std::atomic<bool>>(false)) {
-    progress_->setObjectName("sv_progress");
-    progress_->setWindowTitle("Call SV");
+SvCallRunner::SvCallRunner(QWidget* parent) : BackgroundRunner(parent, "sv_progress", "Call SV") {
     progress_->setLabelText("Scoring windows...");
-    progress_->setWindowModality(Qt::WindowModal);
-    progress_->setAutoClose(false);
-    progress_->setAutoReset(false);
-    progress_->setMinimumDuration(0);
-    progress_->reset();
-    connect(progress_, &QProgressDialog::canceled, this, [cancel = cancel_] { *cancel = true; });
 }
-
-SvCallRunner::~SvCallRunner() { *cancel_ = true; }
 
 void SvCallRunner::start(const Request& r, std::function<void(const Outcome&)> done) {
     // The model caches belong to the interface thread: fill them here, so the worker only reads them.
@@ -39,12 +27,7 @@ void SvCallRunner::start(const Request& r, std::function<void(const Outcome&)> d
         emit finished();
         return;
     }
-    running_ = true;
-    *cancel_ = false;
-    progress_->setLabelText("Scoring windows...");
-    progress_->setRange(0, 0);
-    progress_->setValue(0);
-    progress_->show();
+    begin("Scoring windows...");
 
     QPointer<QProgressDialog> dialog = progress_;
     const auto report_progress = [dialog, cancel = cancel_](std::int64_t scored, std::int64_t total) {
@@ -58,27 +41,10 @@ void SvCallRunner::start(const Request& r, std::function<void(const Outcome&)> d
         });
         return !*cancel;
     };
-    auto* watcher = new QFutureWatcher<Outcome>(this);
-    connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher, done] {
-        const Outcome outcome = watcher->result();
-        watcher->deleteLater();
-        running_ = false;
-        progress_->reset();
-        progress_->hide();
-        done(outcome);
-        emit finished();
-    });
-    watcher->setFuture(QtConcurrent::run([r, report_progress]() -> Outcome {
-        try {
-            return {corvex_api::call_sv(r.cool_uri, r.chr1, r.start1, r.end1, r.chr2, r.start2, r.end2, r.bal_type,
-                                        r.cutoff, r.output, report_progress),
-                    "", false};
-        } catch (const corvex_api::Cancelled&) {
-            return {std::nullopt, "", true, false};
-        } catch (const corvex_api::NoNetwork& error) {
-            return {std::nullopt, error.what(), false, true};
-        } catch (const std::exception& error) {
-            return {std::nullopt, error.what(), false, false};
-        }
-    }));
+    run<std::string>(
+        [r, report_progress] {
+            return corvex_api::call_sv(r.cool_uri, r.chr1, r.start1, r.end1, r.chr2, r.start2, r.end2,
+                                       r.bal_type, r.cutoff, r.output, report_progress);
+        },
+        std::move(done));
 }

@@ -1,21 +1,15 @@
 #pragma once
 // Runs the SV caller off the interface thread, with a progress window (windows scored out of all) whose
 // Cancel stops the call before it writes anything.
-#include <QObject>
-#include <QPointer>
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 
-class QProgressDialog;
-class QWidget;
+#include "cntlrs/background_runner.h"
 
-class SvCallRunner : public QObject {
+class SvCallRunner : public BackgroundRunner {
     Q_OBJECT
-public:
+  public:
     struct Request {
         std::string cool_uri;
         std::string chr1;
@@ -28,29 +22,12 @@ public:
         double cutoff;
         std::string output;
     };
-    struct Outcome {
-        std::optional<std::string> report;  // the caller's text; none after a failure or a cancel
-        std::string error;
-        bool cancelled = false;
-        bool model_fault = false;  // the failure was a missing or unreadable SV network
-    };
+    using Outcome = BackgroundOutcome<std::string>;  // the caller's report
 
     // The progress window is a child of `parent`.
     explicit SvCallRunner(QWidget* parent);
-    ~SvCallRunner() override;
 
     // Loads the networks here, on the interface thread, then runs the call on a worker; `done` runs on the
     // interface thread when it ends.
     void start(const Request& request, std::function<void(const Outcome&)> done);
-    bool running() const { return running_; }
-    QProgressDialog* progress() const { return progress_; }
-
-signals:
-    // Emitted on the interface thread after `done` has run.
-    void finished();
-
-private:
-    QProgressDialog* progress_;
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    bool running_ = false;
 };

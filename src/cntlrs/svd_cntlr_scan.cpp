@@ -1,9 +1,9 @@
 // The genome scan of the Discovery window: starting it from the Functions menu, showing a call of its list
 // on the map, and handing the list to Reconstruction.
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 
 #include "cntlrs/genome_scan.h"
@@ -70,7 +70,8 @@ void SvdCntlr::show_scan_call(int call) {
     _get_chr1(row);
     v->chr2_box->setCurrentIndex(column);
     _get_chr2(column);
-    const auto centre_on = [sv](std::int64_t position, std::int64_t length, QLineEdit* start, QLineEdit* end) {
+    const auto centre_on = [sv](std::int64_t position, std::int64_t length, QLineEdit* start,
+                                QLineEdit* end) {
         const std::int64_t centre = position + sv->resolution / 2;
         start->setText(QString::number(std::max<std::int64_t>(centre - kScanViewHalfWidth, 0)));
         end->setText(QString::number(std::min(centre + kScanViewHalfWidth, length)));

@@ -69,8 +69,8 @@ void SvdSvCall::call_sv() {
     _sv_runner->start(request, [&v](const SvCallRunner::Outcome& outcome) {
         if (outcome.cancelled) return;
         const QString home = qt(library::HOME_DIR());
-        if (outcome.report) {
-            v.refresh_message_box("Call SV", qt(*outcome.report) + "\nSV list is exported to " + home,
+        if (outcome.value) {
+            v.refresh_message_box("Call SV", qt(*outcome.value) + "\nSV list is exported to " + home,
                                   "Message");
         } else if (outcome.model_fault) {
             const QString advice =

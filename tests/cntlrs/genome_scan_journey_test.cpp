@@ -193,8 +193,8 @@ TEST_F(GenomeScanJourney, CallsAreListedShownOnTheMapAndRebuiltInReconstruction)
     EXPECT_EQ(svr_view.bp2->text(), QString::number(pos2));
     EXPECT_EQ(svr_view.str1->isChecked(), orientation[0] == '-');
     EXPECT_EQ(svr_view.str2->isChecked(), orientation[1] == '-');
-    EXPECT_EQ(svr_cntlr._str1, orientation.left(1).toStdString());
-    EXPECT_EQ(svr_cntlr._str2, orientation.mid(1, 1).toStdString());
+    EXPECT_EQ(svr_cntlr._state.str1, orientation.left(1).toStdString());
+    EXPECT_EQ(svr_cntlr._state.str2, orientation.mid(1, 1).toStdString());
     EXPECT_EQ(svr_view.sv_list_box->count(), table->rowCount() + 1);
     EXPECT_EQ(svr_view.sv_list_box->currentText(),
               QString("chr1,chr3,%1,%2,%3,translocation").arg(orientation).arg(pos1).arg(pos2));
