@@ -102,3 +102,31 @@ def write_map(path, chromsizes, binsize, counts):
     if os.path.exists(path):
         os.remove(path)
     simulate_hic.write_cooler(path, chromsizes, binsize, counts, weight=simulate_hic.ice_weights(counts))
+
+
+def placer(chromsizes, binsize, rng):
+    """place(chrom, length): a random start for a rearrangement of `length` bp on `chrom`, at least 25 bins
+    from those placed before and 15 bins from the chromosome's ends."""
+    used = {name: [] for name in chromsizes}
+
+    def place(chrom, length):
+        for _ in range(1000):
+            start = int(rng.integers(15 * binsize, chromsizes[chrom] - length - 15 * binsize))
+            if all(start + length + 25 * binsize < a or b + 25 * binsize < start for a, b in used[chrom]):
+                used[chrom].append((start, start + length))
+                return start
+        raise RuntimeError("no room for another rearrangement")
+
+    return place
+
+
+def match(calls, truth, res):
+    """The calls that match a breakpoint (same chromosomes and orientation, both ends within 2 bins), and the
+    indices of the breakpoints found."""
+    right, found = [], set()
+    for c1, c2, o, p1, p2 in calls:
+        hits = [k for k, (t1, t2, to, q1, q2) in enumerate(truth)
+                if (t1, t2) == (c1, c2) and o == to and abs(p1 // res - q1 // res) <= 2 and abs(p2 // res - q2 // res) <= 2]
+        right.append(bool(hits))
+        found.update(hits)
+    return right, found

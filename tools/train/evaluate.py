@@ -23,8 +23,8 @@ import time
 import numpy as np
 
 from common import (BANDS, LOOP_DEPTHS, LOOP_RESOLUTIONS, MODELS, band_networks, contacts_for_band_depth,
-                    export_loop_windows, export_sv_windows, loop_half_width, loop_model_name, run, simulate_hic as sim,
-                    tool, vote_score, vote_scores, write_map)
+                    export_loop_windows, export_sv_windows, loop_half_width, loop_model_name, match, run,
+                    simulate_hic as sim, tool, vote_score, vote_scores, write_map)
 import loop_maps
 import sv_data
 import world_evaluation as wev
@@ -98,17 +98,6 @@ def held_out_genome(band_index, res, seed, bins, with_svs=True):
 
 def planted(genome, chromsizes):
     return [(c1, c2, o, p1, p2) for (c1, p1), (c2, p2), o in sim.junctions(genome, list(chromsizes))]
-
-
-def match(calls, truth, res):
-    """The calls that match a breakpoint, and the indices of the breakpoints found."""
-    right, found = [], set()
-    for c1, c2, o, p1, p2 in calls:
-        hits = [k for k, (t1, t2, to, q1, q2) in enumerate(truth)
-                if (t1, t2) == (c1, c2) and o == to and abs(p1 // res - q1 // res) <= 2 and abs(p2 // res - q2 // res) <= 2]
-        right.append(bool(hits))
-        found.update(hits)
-    return right, found
 
 
 MISS_REASONS = ["faint", "leaning", "voted", "unscored"]

@@ -20,7 +20,8 @@ import tempfile
 
 import numpy as np
 
-from common import BANDS, ORIENTATIONS, contacts_for_band_depth, export_sv_windows, simulate_hic as sim, write_map
+from common import (BANDS, ORIENTATIONS, contacts_for_band_depth, export_sv_windows, placer, simulate_hic as sim,
+                    write_map)
 
 KINDS = ["deletion", "duplication", "inversion", "deletion", "duplication", "inversion", "deletion", "inversion"]
 
@@ -31,15 +32,7 @@ def random_genome(chromsizes, binsize, rng, kinds=KINDS, translocations=2, log_l
     whose junctions lie near the diagonal."""
     names = list(chromsizes)
     genome = sim.reference_genome(chromsizes)
-    used = {name: [] for name in names}
-
-    def place(chrom, length):
-        for _ in range(1000):
-            start = int(rng.integers(15 * binsize, chromsizes[chrom] - length - 15 * binsize))
-            if all(start + length + 25 * binsize < a or b + 25 * binsize < start for a, b in used[chrom]):
-                used[chrom].append((start, start + length))
-                return start
-        raise RuntimeError("no room for another rearrangement")
+    place = placer(chromsizes, binsize, rng)
 
     spread = rng.permutation(names)  # each chromosome takes its share of the rearrangements
     for k, kind in enumerate(kinds):

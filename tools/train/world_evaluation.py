@@ -8,7 +8,7 @@ import os
 
 import numpy as np
 
-from common import (BANDS, LOOP_DEPTHS, contacts_for_band_depth, loop_model_name, run, simulate_hic as sim, tool,
+from common import (BANDS, LOOP_DEPTHS, loop_model_name, match, run, simulate_hic as sim, tool,
                     write_map)
 import loop_maps
 import worlds
@@ -71,16 +71,6 @@ class Homes:
         return [(a, b, o, int(p1), int(p2)) for a, b, o, p1, p2, _ in calls]
 
 
-def matches(calls, truth, res):
-    right, found = [], set()
-    for c1, c2, o, p1, p2 in calls:
-        hits = [k for k, (t1, t2, to, q1, q2) in enumerate(truth)
-                if (t1, t2) == (c1, c2) and o == to and abs(p1 // res - q1 // res) <= 2 and abs(p2 // res - q2 // res) <= 2]
-        right.append(bool(hits))
-        found.update(hits)
-    return right, found
-
-
 def sv_on_worlds(homes, work, maps_per_depth=1, bins=600, stress=None, depths=HELD_OUT_DEPTHS):
     """Recall and precision of call_sv per band, depth and resolution, and recall per kind × zygosity × size,
     for every model folder; regions of ±25 bins around every breakpoint plus boxes without one."""
@@ -104,7 +94,7 @@ def sv_on_worlds(homes, work, maps_per_depth=1, bins=600, stress=None, depths=HE
                     got = set()
                     for region in regions:
                         got.update(homes.call_sv(name, cool, *region))
-                    ok, hit = matches(sorted(got), truth, res)
+                    ok, hit = match(sorted(got), truth, res)
                     found[name] += len(hit)
                     right[name] += sum(ok)
                     calls[name] += len(ok)

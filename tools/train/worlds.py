@@ -12,7 +12,7 @@ import numpy as np
 from scipy import sparse
 from scipy.special import erf
 
-from common import GENOME_LENGTH, simulate_hic as sim
+from common import GENOME_LENGTH, placer, simulate_hic as sim
 
 # (low, high) of every drawn setting. "log" settings are drawn log-uniformly. Training ranges hold the held-out
 # ones; the stress set draws settings outside both (see STRESS).
@@ -358,15 +358,7 @@ def random_diploid(chromsizes, binsize, rng, kinds, lengths_bins=(8, 150), gains
     junction. Translocations come last, as they may reverse a chromosome arm."""
     names = list(chromsizes)
     diploid = DiploidGenome(chromsizes)
-    used = {name: [] for name in names}
-
-    def place(chrom, length):
-        for _ in range(1000):
-            start = int(rng.integers(15 * binsize, chromsizes[chrom] - length - 15 * binsize))
-            if all(start + length + 25 * binsize < a or b + 25 * binsize < start for a, b in used[chrom]):
-                used[chrom].append((start, start + length))
-                return start
-        raise RuntimeError("no room for another rearrangement")
+    place = placer(chromsizes, binsize, rng)
 
     zygosity = lambda: rng.choice(["heterozygous", "homozygous"])
     spread = rng.permutation(names)

@@ -18,34 +18,11 @@
 
 extern char** environ;
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class TempFolder {
-  public:
-    TempFolder()
-        : path_(fs::temp_directory_path() /
-                ("corvex_scan_cli_" + std::to_string(::getpid()) + "_" + std::to_string(serial_++))) {
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    static inline int serial_ = 0;
-    fs::path path_;
-};
 
 // Starts corvex-scan with the arguments, its error stream going to `errors`.
 pid_t start_scan(const std::vector<std::string>& args, const fs::path& errors) {
@@ -89,7 +66,7 @@ std::string models() { return std::string(CORVEX_SOURCE_DIR) + "/models"; }
 // Every bad input ends the program with a non-zero code and one line naming the file and the cause, and
 // leaves no list behind.
 TEST(CorvexScan, RefusesBadInputWithOneLine) {
-    TempFolder tmp;
+    TempFolder tmp{"corvex_scan_cli"};
     const fs::path text = tmp.path() / "notes.cool";
     std::ofstream(text) << "chr1\t0\t10000\n";
     const fs::path truncated = tmp.path() / "cut.mcool";
@@ -140,7 +117,7 @@ TEST(CorvexScan, RefusesBadInputWithOneLine) {
 }
 
 TEST(CorvexScan, HelpNamesTheOptionsAndTheFiles) {
-    TempFolder tmp;
+    TempFolder tmp{"corvex_scan_cli"};
     const fs::path help = tmp.path() / "help.txt";
     const std::string command = std::string(CORVEX_SCAN_PROGRAM) + " --help > " + help.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -154,7 +131,7 @@ TEST(CorvexScan, HelpNamesTheOptionsAndTheFiles) {
 // A scan killed (SIGKILL) after its first chromosome pair resumes when run again, and its lists equal those
 // of a scan that was never stopped, byte for byte.
 TEST(CorvexScan, KilledScanResumesToTheSameLists) {
-    TempFolder tmp;
+    TempFolder tmp{"corvex_scan_cli"};
     const fs::path whole = tmp.path() / "whole", resumed = tmp.path() / "resumed";
     const auto args = [&](const fs::path& out) {
         return std::vector<std::string>{

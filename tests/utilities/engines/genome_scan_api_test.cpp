@@ -13,36 +13,13 @@
 
 #include "utilities/genome_scan/box_calls.h"
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using genome_scan_api::ScanCall;
 using genome_scan_api::ScanRequest;
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class TempFolder {
-  public:
-    TempFolder()
-        : path_(fs::temp_directory_path() /
-                ("corvex_scan_" + std::to_string(::getpid()) + "_" + std::to_string(serial_++))) {
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    static inline int serial_ = 0;
-    fs::path path_;
-};
 
 // planted.cool (tests/data/scan/make_scan_fixtures.py) with the repository's networks.
 ScanRequest planted_request(const fs::path& out) {
@@ -74,7 +51,7 @@ bool found(const std::vector<ScanCall>& calls, const Junction& j, std::int64_t r
 }
 
 const std::vector<ScanCall>& planted_scan() {
-    static TempFolder out;
+    static TempFolder out{"corvex_scan"};
     static const std::vector<ScanCall> calls = genome_scan_api::scan_genome(planted_request(out.path()), {});
     return calls;
 }
@@ -100,7 +77,7 @@ TEST(GenomeScan, FindsEveryPlantedJunction) {
 
 // The lists hold the calls in genome order; each line of the SV list goes with one BEDPE line.
 TEST(GenomeScan, WritesBothListsInGenomeOrder) {
-    TempFolder out;
+    TempFolder out{"corvex_scan"};
     ScanRequest request = planted_request(out.path());
     request.chromosomes = {"chr1", "chr3"};
     const auto calls = genome_scan_api::scan_genome(request, {});
@@ -125,7 +102,7 @@ TEST(GenomeScan, WritesBothListsInGenomeOrder) {
 // Groups scan disjoint pairs and keep no lists; a last run without groups reads their pairs and writes the
 // lists an ungrouped run writes, whatever the number of threads.
 TEST(GenomeScan, GroupsAndThreadsGiveTheSameLists) {
-    TempFolder whole, grouped;
+    TempFolder whole{"corvex_scan"}, grouped{"corvex_scan"};
     ScanRequest request = planted_request(whole.path());
     request.chromosomes = {"chr1", "chr3"};
     request.threads = 1;
@@ -158,7 +135,7 @@ TEST(GenomeScan, GroupsAndThreadsGiveTheSameLists) {
 
 // A pair file made with other settings is not taken for done.
 TEST(GenomeScan, ScansAgainWhatOtherSettingsLeft) {
-    TempFolder out;
+    TempFolder out{"corvex_scan"};
     ScanRequest request = planted_request(out.path());
     request.chromosomes = {"chr3"};
     genome_scan_api::scan_genome(request, {});
@@ -173,7 +150,7 @@ TEST(GenomeScan, ScansAgainWhatOtherSettingsLeft) {
 
 // Cancelling stops the scan promptly and leaves no list behind.
 TEST(GenomeScan, StopsWhenTold) {
-    TempFolder out;
+    TempFolder out{"corvex_scan"};
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(genome_scan_api::scan_genome(planted_request(out.path()),
                                               [&](int, int, const std::string&) {
