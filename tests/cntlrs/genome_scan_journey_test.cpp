@@ -16,6 +16,7 @@
 #include "cntlrs/svd_cntlr.h"
 #include "models/main_model.h"
 #include "models/svd_model.h"
+#include "support/timing_scale.h"
 #include "views/genome_scan_window.h"
 #include "views/main_view.h"
 #include "views/svd_view.h"
@@ -62,7 +63,7 @@ class GenomeScanJourney : public ::testing::Test {
     bool scan() {
         QSignalSpy finished(runner(), &GenomeScanRunner::finished);
         svd_view.scan_action->trigger();
-        return finished.count() > 0 || finished.wait(120000);
+        return finished.count() > 0 || finished.wait(120000 * kTimingScale);
     }
 
     QStringList take_messages() { return ::take_messages(modals); }
@@ -218,8 +219,8 @@ TEST_F(GenomeScanJourney, CancelStopsTheScanWithinASecondAndTheWindowWorksOn) {
         clock.start();
         progress->findChild<QPushButton*>()->click();
         EXPECT_FALSE(progress->isVisible());
-        ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
-        EXPECT_LT(clock.elapsed(), 1000);
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(10000 * kTimingScale));
+        EXPECT_LT(clock.elapsed(), 1000 * kTimingScale);
         EXPECT_FALSE(scan_runner->running());
     };
     start_and_cancel();

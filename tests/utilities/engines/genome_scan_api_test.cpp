@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "utilities/genome_scan/box_calls.h"
 
 #include "support/temp_folder.h"
+#include "support/timing_scale.h"
 
 namespace {
 
@@ -151,14 +153,22 @@ TEST(GenomeScan, ScansAgainWhatOtherSettingsLeft) {
 // Cancelling stops the scan promptly and leaves no list behind.
 TEST(GenomeScan, StopsWhenTold) {
     TempFolder out{"corvex_scan"};
+    // Measured from the first refusal, so that the time to load the networks (long in a sanitizer build) is
+    // not counted as the time to stop.
     const auto start = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> refused;
     EXPECT_THROW(genome_scan_api::scan_genome(planted_request(out.path()),
                                               [&](int, int, const std::string&) {
-                                                  return std::chrono::steady_clock::now() - start <
-                                                         std::chrono::milliseconds(300);
+                                                  const auto now = std::chrono::steady_clock::now();
+                                                  if (!refused && now - start < std::chrono::milliseconds(300)) {
+                                                      return true;
+                                                  }
+                                                  if (!refused) refused = now;
+                                                  return false;
                                               }),
                  corvex_api::Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_TRUE(refused);
+    EXPECT_LT(std::chrono::steady_clock::now() - *refused, std::chrono::seconds(2) * kTimingScale);
     EXPECT_FALSE(fs::exists(out.path() / genome_scan_api::kSvListName));
     EXPECT_FALSE(fs::exists(out.path() / genome_scan_api::kBedpeName));
 }
