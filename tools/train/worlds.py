@@ -51,9 +51,9 @@ HUMAN_CHROMOSOME = 150e6  # a typical chromosome, for the trans share per pixel
 
 def draw(ranges, rng):
     world = {}
-    for name, spec in ranges.items():
-        low, high = spec[:2]
-        world[name] = float(np.exp(rng.uniform(np.log(low), np.log(high))) if spec[2:] == ("log",)
+    for name, bounds in ranges.items():
+        low, high = bounds[:2]
+        world[name] = float(np.exp(rng.uniform(np.log(low), np.log(high))) if bounds[2:] == ("log",)
                             else rng.uniform(low, high))
     return world
 
