@@ -41,10 +41,6 @@ void SvCallRunner::start(const Request& r, std::function<void(const Outcome&)> d
         });
         return !*cancel;
     };
-    run<std::string>(
-        [r, report_progress] {
-            return corvex_api::call_sv(r.cool_uri, r.chr1, r.start1, r.end1, r.chr2, r.start2, r.end2,
-                                       r.bal_type, r.cutoff, r.output, report_progress);
-        },
-        std::move(done));
+    run<std::string>([r, report_progress] { return corvex_api::call_sv(r, report_progress); },
+                     std::move(done));
 }

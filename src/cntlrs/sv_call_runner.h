@@ -1,27 +1,16 @@
 #pragma once
 // Runs the SV caller off the interface thread, with a progress window (windows scored out of all) whose
 // Cancel stops the call before it writes anything.
-#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "cntlrs/background_runner.h"
+#include "utilities/corvex_api.h"
 
 class SvCallRunner : public BackgroundRunner {
     Q_OBJECT
   public:
-    struct Request {
-        std::string cool_uri;
-        std::string chr1;
-        std::int64_t start1;
-        std::int64_t end1;
-        std::string chr2;
-        std::int64_t start2;
-        std::int64_t end2;
-        std::string bal_type;
-        double cutoff;
-        std::string output;
-    };
+    using Request = corvex_api::SvCallRequest;
     using Outcome = BackgroundOutcome<std::string>;  // the caller's report
 
     // The progress window is a child of `parent`.

@@ -12,6 +12,7 @@
 #include "cntlrs/number_text.h"
 #include "cntlrs/region_input.h"
 #include "cntlrs/sv_call_runner.h"
+#include "utilities/library/balance.h"
 #include "utilities/library/canvas_files.h"
 #include "utilities/library/settings.h"
 #include "views/svd_view.h"
@@ -62,7 +63,7 @@ void SvdSvCall::call_sv() {
                                   chr2,
                                   position(v.sv_loci21),
                                   position(v.sv_loci22),
-                                  v.sv_bal->currentText().toStdString(),
+                                  library::balance_of_window_text(v.sv_bal->currentText().toStdString()),
                                   v.sv_cutoff->value(),
                                   v.sv_output_name->text().toStdString()};
     close_sv_window();
