@@ -22,11 +22,13 @@ using genome_scan::ChromPair;
 using genome_scan::ResolutionSource;
 using genome_scan::ResolvedRecord;
 
-// What makes two scans' pair files interchangeable: the file (by name and size) and every setting that
-// changes the calls.
+// What makes two scans' pair files interchangeable: the way calls are made (a version, raised whenever it
+// changes), the file (by name and size) and every setting that changes the calls.
+constexpr const char* kCallingVersion = "2";
+
 std::string settings_text(const ScanRequest& request, const std::vector<ResolutionSource>& sources) {
-    std::string text =
-        fs::path(request.file).filename().string() + " " + std::to_string(fs::file_size(request.file));
+    std::string text = std::string("v") + kCallingVersion + " " + fs::path(request.file).filename().string() +
+                       " " + std::to_string(fs::file_size(request.file));
     for (const ResolutionSource& s : sources) text += " " + std::to_string(s.resolution);
     char cutoff[40];
     std::snprintf(cutoff, sizeof cutoff, "%.17g", request.cutoff);
@@ -54,7 +56,8 @@ std::vector<ResolvedRecord> scan_one_pair(const ScanRequest& request,
                                           const std::function<bool(const std::string&)>& told) {
     std::vector<ResolvedRecord> records;
     for (const ResolutionSource& source : sources) {
-        const genome_scan::PairScan scan{*source.clr, library::column(library::balance_of_window_text(request.balance)),
+        const genome_scan::PairScan scan{*source.clr,
+                                         library::column(library::balance_of_window_text(request.balance)),
                                          source.networks, request.cutoff, request.threads};
         const std::string at = pair.label() + " at " + resolution_name(source.resolution) + ", ";
         for (auto& r : genome_scan::scan_pair(scan, pair, [&](double fraction) {
@@ -75,7 +78,8 @@ void write_lists(const std::string& out_dir, const std::vector<ScanCall>& calls)
 
 std::vector<ScanCall> scan_genome(const ScanRequest& request, const ScanProgress& progress) {
     const std::vector<ResolutionSource> sources = genome_scan::open_sources(
-        request.file, request.resolutions, library::column(library::balance_of_window_text(request.balance)), request.models);
+        request.file, request.resolutions, library::column(library::balance_of_window_text(request.balance)),
+        request.models);
     const std::vector<std::string> chromosomes = sources.front().clr->chromnames();
     const std::vector<ChromPair> all =
         genome_scan::chromosome_pairs(chromosomes, request.chromosomes, request.file);

@@ -5,6 +5,7 @@
 
 #include "utilities/genome_scan/box_calls.h"
 #include "utilities/genome_scan/coarse_screen.h"
+#include "utilities/genome_scan/coverage_check.h"
 
 namespace genome_scan {
 
@@ -52,9 +53,11 @@ std::vector<SvRecord> scan_pair(const PairScan& scan, const ChromPair& pair, con
     const BoxCalling calling{
         scan.clr,      reading,     pair,        scan.balance, expected.empty() ? nullptr : &expected,
         scan.networks, scan.cutoff, scan.threads};
-    return call_boxes(calling, boxes, [&](double fraction) {
+    std::vector<SvRecord> records = call_boxes(calling, boxes, [&](double fraction) {
         return !progress || progress(kScreenFraction + (1 - kScreenFraction) * fraction);
     });
+    if (!pair.one_chromosome()) return records;
+    return agreeing_with_coverage(std::move(records), bin_coverage(scan.clr, pair.chr1), scan.clr.binsize());
 }
 
 }  // namespace genome_scan

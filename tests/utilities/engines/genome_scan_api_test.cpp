@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "utilities/genome_scan/box_calls.h"
+#include "utilities/genome_scan/coverage_check.h"
 
 #include "support/temp_folder.h"
 #include "support/timing_scale.h"
@@ -184,6 +186,33 @@ TEST(GenomeScanMerging, KeepsTheTopRecordOfNeighbouringBoxes) {
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].pos1, 1300);
     EXPECT_EQ(kept[1].pos1, 1900);
+}
+
+// A duplication call stays only where the sequence between its ends draws more contacts than its flanks
+// (masked bins left out; too little covered sequence to tell keeps it); a junction within two bins of the
+// diagonal goes, whatever its orientation; a record loses only the orientation the coverage contradicts.
+TEST(GenomeScanCoverage, DropsDuplicationsWithoutGainAndJunctionsOnTheDiagonal) {
+    std::vector<double> coverage(80, 1.0);
+    for (int i = 20; i < 30; ++i) coverage[i] = i % 4 == 0 ? 0.0 : 1.6;  // a gained copy with masked bins
+    const auto record = [](std::int64_t bin1, std::int64_t bin2, std::array<double, 4> p) {
+        return corvex_api::SvRecord{"chr1", bin1 * 10, "chr1", bin2 * 10, p, 0.0};
+    };
+    const std::vector<corvex_api::SvRecord> records = {
+        record(19, 30, {0, 0, 0.9, 0}),    // gained: kept
+        record(45, 56, {0, 0, 0.9, 0}),    // flat: dropped
+        record(45, 56, {0.8, 0, 0.9, 0}),  // flat: keeps its "++"
+        record(45, 56, {0, 0.9, 0, 0}),    // deletions are not checked
+        record(60, 62, {0.9, 0, 0, 0.9}),  // on the diagonal: dropped
+        record(0, 3, {0, 0, 0.9, 0}),      // two bins between: too little to tell, kept
+    };
+    const auto kept = genome_scan::agreeing_with_coverage(records, coverage, 10);
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept[0].pos1, 190);
+    EXPECT_EQ(kept[1].probabilities, (std::array<double, 4>{0.8, 0, 0, 0}));
+    EXPECT_EQ(kept[2].probabilities[1], 0.9);
+    EXPECT_EQ(kept[3].pos1, 0);
+    EXPECT_NEAR(genome_scan::segment_ratio(coverage, 19, 30), 1.6, 1e-12);
+    EXPECT_EQ(genome_scan::agreeing_with_coverage({records[1]}, {}, 10).size(), 1u);  // no weights: kept
 }
 
 }  // namespace
