@@ -12,12 +12,13 @@ using corvex_api::SvRecord;
 
 constexpr std::int64_t kDiagonalBins = 2;  // the matching tolerance of a call
 constexpr std::int64_t kMinCoveredBins = 3;
-// A heterozygous duplication raises the sequence's coverage by half, which the balancing weights show as
-// 1.3-1.5x; domain corners the networks vote for measured 0.7-1.2x on held-out simulated maps
-// (tools/scan_evaluation.py). Deletions are not checked: the few false ones lie on runs of unmappable bins,
-// whose coverage looks like a homozygous deletion's.
-constexpr double kDuplicationGain = 1.2;
-constexpr std::size_t kDuplication = 2;  // "-+" in the records' orientation order
+// A heterozygous duplication or deletion changes the sequence's copies by half, which the balancing weights
+// of simulated diploid maps showed as 1.39x and 0.72x (medians; tools/train/worlds.py, 10 and 50 kb). The
+// thresholds lie about halfway (in log) between no change and those: a change of a fifth either way. Domain
+// corners and compartment edges that the networks took for junctions measured 0.8-1.2x on held-out simulated
+// maps (tools/scan_evaluation.py).
+constexpr double kCopyChange = 1.2;
+constexpr std::size_t kDeletion = 1, kDuplication = 2;  // "+-" and "-+" in the records' orientation order
 
 double median_of_covered(std::vector<double> values) {
     std::erase_if(values, [](double v) { return !(v > 0); });
@@ -66,9 +67,11 @@ std::vector<SvRecord> agreeing_with_coverage(std::vector<SvRecord> records,
             r.probabilities.fill(0.0);
             continue;
         }
-        // NaN (too little covered sequence to tell) keeps the call.
-        if (!coverage.empty() && segment_ratio(coverage, first, last) < kDuplicationGain)
-            r.probabilities[kDuplication] = 0.0;
+        // NaN (too little covered sequence to tell, or none: a homozygous deletion) keeps the call.
+        if (coverage.empty()) continue;
+        const double ratio = segment_ratio(coverage, first, last);
+        if (ratio < kCopyChange) r.probabilities[kDuplication] = 0.0;
+        if (ratio > 1.0 / kCopyChange) r.probabilities[kDeletion] = 0.0;
     }
     std::erase_if(records, [](const SvRecord& r) {
         return std::none_of(r.probabilities.begin(), r.probabilities.end(),

@@ -1,9 +1,9 @@
 #pragma once
 // Drops calls within one chromosome that the coverage or the diagonal contradicts. A tandem duplication
-// ("-+") adds a copy of the sequence between its ends, so that sequence draws more contacts than its flanks;
-// the corners of domains, which the networks take for such junctions most often when they see the whole
-// band near the diagonal, leave coverage alone. A junction whose ends lie within two bins of each other
-// cannot be told from the diagonal itself.
+// ("-+") adds a copy of the sequence between its ends and a deletion ("+-") removes one, so that sequence
+// draws more or fewer contacts than its flanks; the corners of domains, which the networks take for such
+// junctions most often when they see the whole band near the diagonal, leave coverage alone. A junction whose
+// ends lie within two bins of each other cannot be told from the diagonal itself.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "utilities/genome_scan/box_calls.h"
-#include "utilities/genome_scan/coverage_check.h"
-
 #include "support/temp_folder.h"
 #include "support/timing_scale.h"
+#include "utilities/genome_scan/box_calls.h"
+#include "utilities/genome_scan/coverage_check.h"
 
 namespace {
 
@@ -159,16 +158,17 @@ TEST(GenomeScan, StopsWhenTold) {
     // not counted as the time to stop.
     const auto start = std::chrono::steady_clock::now();
     std::optional<std::chrono::steady_clock::time_point> refused;
-    EXPECT_THROW(genome_scan_api::scan_genome(planted_request(out.path()),
-                                              [&](int, int, const std::string&) {
-                                                  const auto now = std::chrono::steady_clock::now();
-                                                  if (!refused && now - start < std::chrono::milliseconds(300)) {
-                                                      return true;
-                                                  }
-                                                  if (!refused) refused = now;
-                                                  return false;
-                                              }),
-                 corvex_api::Cancelled);
+    EXPECT_THROW(
+        genome_scan_api::scan_genome(planted_request(out.path()),
+                                     [&](int, int, const std::string&) {
+                                         const auto now = std::chrono::steady_clock::now();
+                                         if (!refused && now - start < std::chrono::milliseconds(300)) {
+                                             return true;
+                                         }
+                                         if (!refused) refused = now;
+                                         return false;
+                                     }),
+        corvex_api::Cancelled);
     ASSERT_TRUE(refused);
     EXPECT_LT(std::chrono::steady_clock::now() - *refused, std::chrono::seconds(2) * kTimingScale);
     EXPECT_FALSE(fs::exists(out.path() / genome_scan_api::kSvListName));
@@ -188,28 +188,31 @@ TEST(GenomeScanMerging, KeepsTheTopRecordOfNeighbouringBoxes) {
     EXPECT_EQ(kept[1].pos1, 1900);
 }
 
-// A duplication call stays only where the sequence between its ends draws more contacts than its flanks
-// (masked bins left out; too little covered sequence to tell keeps it); a junction within two bins of the
-// diagonal goes, whatever its orientation; a record loses only the orientation the coverage contradicts.
-TEST(GenomeScanCoverage, DropsDuplicationsWithoutGainAndJunctionsOnTheDiagonal) {
+// A duplication call stays only where the sequence between its ends draws more contacts than its flanks, a
+// deletion only where it draws fewer (masked bins left out; too little covered sequence to tell keeps the
+// call); a junction within two bins of the diagonal goes, whatever its orientation; a record loses only the
+// orientations the coverage contradicts.
+TEST(GenomeScanCoverage, DropsCallsTheCoverageOrTheDiagonalContradicts) {
     std::vector<double> coverage(80, 1.0);
     for (int i = 20; i < 30; ++i) coverage[i] = i % 4 == 0 ? 0.0 : 1.6;  // a gained copy with masked bins
+    for (int i = 60; i < 70; ++i) coverage[i] = 0.5;                     // a lost one
     const auto record = [](std::int64_t bin1, std::int64_t bin2, std::array<double, 4> p) {
         return corvex_api::SvRecord{"chr1", bin1 * 10, "chr1", bin2 * 10, p, 0.0};
     };
     const std::vector<corvex_api::SvRecord> records = {
-        record(19, 30, {0, 0, 0.9, 0}),    // gained: kept
-        record(45, 56, {0, 0, 0.9, 0}),    // flat: dropped
+        record(19, 30, {0, 0, 0.9, 0}),    // duplication over a gain: kept
+        record(45, 56, {0, 0, 0.9, 0}),    // duplication, flat: dropped
         record(45, 56, {0.8, 0, 0.9, 0}),  // flat: keeps its "++"
-        record(45, 56, {0, 0.9, 0, 0}),    // deletions are not checked
-        record(60, 62, {0.9, 0, 0, 0.9}),  // on the diagonal: dropped
+        record(59, 70, {0, 0.9, 0, 0}),    // deletion over a loss: kept
+        record(45, 56, {0, 0.9, 0, 0}),    // deletion, flat: dropped
+        record(72, 74, {0.9, 0, 0, 0.9}),  // on the diagonal: dropped
         record(0, 3, {0, 0, 0.9, 0}),      // two bins between: too little to tell, kept
     };
     const auto kept = genome_scan::agreeing_with_coverage(records, coverage, 10);
     ASSERT_EQ(kept.size(), 4u);
     EXPECT_EQ(kept[0].pos1, 190);
     EXPECT_EQ(kept[1].probabilities, (std::array<double, 4>{0.8, 0, 0, 0}));
-    EXPECT_EQ(kept[2].probabilities[1], 0.9);
+    EXPECT_EQ(kept[2].pos1, 590);
     EXPECT_EQ(kept[3].pos1, 0);
     EXPECT_NEAR(genome_scan::segment_ratio(coverage, 19, 30), 1.6, 1e-12);
     EXPECT_EQ(genome_scan::agreeing_with_coverage({records[1]}, {}, 10).size(), 1u);  // no weights: kept
