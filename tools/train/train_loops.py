@@ -5,7 +5,11 @@ one XGBoost classifier per depth and resolution, trained twice (the second time 
 those the first scored highest), written to models/crestova/ under the name the model store looks up.
 
   train_loops.py [--maps 6] [--bins 1200] [--seed 7] [--world] [--junction-maps 0] [--junction-bins 500]
-                 [--resolutions 5000,10000,25000]
+                 [--resolutions 5000,10000,25000] [--depths D1,D2,...] [--visible-only]
+
+--visible-only takes as loop pixels only those of loops a classifier-free test can see at that depth
+(loop_maps.visible) and leaves the pixels of the others out: a loop drowned in noise taught as a loop makes
+the classifier unsure of every weak one, and the application keeps only the calls it is sure of (0.95).
 """
 import argparse
 import os
@@ -30,32 +34,37 @@ APART = 6  # bins from every loop beyond which a candidate may be taken as a har
 POSITIVE_WEIGHT = 2
 
 
-def depth_rows(maps, res, depth, rng, scratch):
-    """Feature rows, labels and whether they lie APART from every loop, for every candidate of each map thinned
-    to `depth`; the ambiguous ones left out."""
-    w = loop_half_width(res)
+def candidate_rows(big, raw, loops, res, scratch, visible_only):
+    """Feature rows, labels and whether they lie APART from every loop, for every candidate of a balanced map;
+    the ambiguous ones (and, visible_only, those near a loop the raw counts do not show) left out."""
+    xy, features = export_loop_windows(big, loop_half_width(res), min(MAX_DISTANCE // res, len(big)), scratch)
+    labels = loop_maps.loop_labels(xy, loops)
+    if visible_only and len(loops):
+        hidden = loops[~loop_maps.visible(raw, loops)]
+        labels[(labels == 1) & (loop_maps.loop_distance(xy, hidden) <= 1)] = -1
+    keep = labels >= 0
+    return features[keep], labels[keep], loop_maps.loop_distance(xy[keep], loops) >= APART
+
+
+def depth_rows(maps, res, depth, rng, scratch, visible_only=False):
+    """candidate_rows of each map thinned to `depth`."""
     rows = []
     for counts, loops in maps:
-        big = loop_maps.balanced(loop_maps.thinned(counts, depth / LOOP_DEPTHS[-1], rng))
-        xy, features = export_loop_windows(big, w, min(MAX_DISTANCE // res, len(big)), scratch)
-        labels = loop_maps.loop_labels(xy, loops)
-        keep = labels >= 0
-        rows.append((features[keep], labels[keep], loop_maps.loop_distance(xy[keep], loops) >= APART))
+        upper = loop_maps.thinned(counts, depth / LOOP_DEPTHS[-1], rng)
+        raw = upper + np.triu(upper, 1).T if visible_only else None
+        rows.append(candidate_rows(loop_maps.balanced(upper), raw, np.asarray(loops).reshape(-1, 2), res, scratch,
+                                   visible_only))
     return rows
 
 
-def junction_rows(jmaps, res, depth, rng, scratch):
+def junction_rows(jmaps, res, depth, rng, scratch, visible_only=False):
     """As depth_rows, on the maps Reconstruction mode rebuilds around each junction map's junction."""
-    w = loop_half_width(res)
     rows = []
     for jmap, counts in jmaps:
-        big, _, ref_bin, block = loop_maps.reconstructed(jmap, loop_maps.thinned(counts, depth / LOOP_DEPTHS[-1], rng),
-                                                         scratch, raw=False)
+        big, raw, ref_bin, block = loop_maps.reconstructed(
+            jmap, loop_maps.thinned(counts, depth / LOOP_DEPTHS[-1], rng), scratch, raw=visible_only)
         loops, _ = loop_maps.loops_in_rows(jmap.made, ref_bin, block)
-        xy, features = export_loop_windows(big, w, min(MAX_DISTANCE // res, len(big)), scratch)
-        labels = loop_maps.loop_labels(xy, loops)
-        keep = labels >= 0
-        rows.append((features[keep], labels[keep], loop_maps.loop_distance(xy[keep], loops) >= APART))
+        rows.append(candidate_rows(big, raw, loops, res, scratch, visible_only))
     return rows
 
 
@@ -120,6 +129,8 @@ def main():
     parser.add_argument("--junction-bins", type=int, default=500)
     parser.add_argument("--resolutions", default=",".join(map(str, LOOP_RESOLUTIONS)),
                         help="the resolutions whose classifiers are trained")
+    parser.add_argument("--depths", help="only the classifiers of these depths of the ladder (to try settings)")
+    parser.add_argument("--visible-only", action="store_true", help="loops the raw counts do not show left out")
     args = parser.parse_args()
     started = time.time()
     os.makedirs(os.path.join(MODELS, "crestova"), exist_ok=True)
@@ -129,14 +140,17 @@ def main():
             maps = simulate_maps(res, args.maps, args.bins, rng, args.world)
             jmaps = simulate_junction_maps(res, args.junction_maps, args.junction_bins, rng)
             for k, depth in enumerate(LOOP_DEPTHS):
-                rows = depth_rows(maps, res, depth, rng, os.path.join(tmp, "map"))
-                rows += junction_rows(jmaps, res, depth, rng, os.path.join(tmp, "map"))
+                if args.depths and depth not in map(float, args.depths.split(",")):
+                    continue
+                scratch, only = os.path.join(tmp, "map"), args.visible_only
+                rows = depth_rows(maps, res, depth, rng, scratch, only)
+                rows += junction_rows(jmaps, res, depth, rng, scratch, only)
                 # So shallow that hardly a loop pixel stands out: learn from the next depths as well.
                 for deeper in LOOP_DEPTHS[k + 1:]:
                     if sum((labels == 1).sum() for _, labels, _ in rows) >= MIN_LOOP_PIXELS:
                         break
-                    rows += depth_rows(maps, res, deeper, rng, os.path.join(tmp, "map"))
-                    rows += junction_rows(jmaps, res, deeper, rng, os.path.join(tmp, "map"))
+                    rows += depth_rows(maps, res, deeper, rng, scratch, only)
+                    rows += junction_rows(jmaps, res, deeper, rng, scratch, only)
                 first = trained(*training_rows(rows, rng), args.seed)
                 x, y = training_rows(rows, rng, first)
                 booster = trained(x, y, args.seed)
