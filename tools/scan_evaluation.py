@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Compares the genome scan (corvex-scan) with call_sv on held-out simulated maps.
 
-  /usr/bin/python3 tools/scan_evaluation.py OUT_DIR [--bands 2,3,4,5] [--maps 2] [--bins 700]
+  /usr/bin/python3 tools/scan_evaluation.py OUT_DIR [--bands 2,3,4,5] [--maps 2] [--first-map 0] [--bins 700]
 
 Maps are drawn as tools/train/evaluate.py draws its held-out maps (four chromosomes with deletions, tandem
 duplications, inversions and two translocations; simulator settings from wider ranges than training) with
@@ -121,6 +121,8 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--bands", default="2,3,4,5", help="indices of the network bands, 0 (5M-10M) to 5")
     parser.add_argument("--maps", type=int, default=2, help="maps per band and resolution")
+    parser.add_argument("--first-map", type=int, default=0,
+                        help="number of the first map (a set of maps the scan's settings were not chosen on)")
     parser.add_argument("--bins", type=int, default=700, help="bins per chromosome")
     parser.add_argument("--resolutions", default="10000,50000")
     parser.add_argument("--threads", type=int, default=2)
@@ -132,7 +134,7 @@ def main():
     with tempfile.TemporaryDirectory() as work, ModelHome() as home:
         for res in map(int, args.resolutions.split(",")):
             for band in map(int, args.bands.split(",")):
-                for g in range(args.maps):
+                for g in range(args.first_map, args.first_map + args.maps):
                     seed = SEED + res + 100 * band + g
                     cool, chromsizes, truth = held_out_map(maps, band, res, seed, args.bins)
                     if args.maps_only:

@@ -24,7 +24,7 @@ using genome_scan::ResolvedRecord;
 
 // What makes two scans' pair files interchangeable: the way calls are made (a version, raised whenever it
 // changes), the file (by name and size) and every setting that changes the calls.
-constexpr const char* kCallingVersion = "2";
+constexpr const char* kCallingVersion = "3";
 
 std::string settings_text(const ScanRequest& request, const std::vector<ResolutionSource>& sources) {
     std::string text = std::string("v") + kCallingVersion + " " + fs::path(request.file).filename().string() +

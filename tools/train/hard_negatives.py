@@ -13,6 +13,7 @@ small blocks: a user's box (2 Mb at 10 kb, 5 Mb at 50 kb) holds domain corners a
 false calls on normal genomes arise.
 """
 import os
+import subprocess
 import tempfile
 
 import numpy as np
@@ -54,7 +55,10 @@ def map_hard_negatives(m, network, rng, score, per_map, scratch, box_bins=0):
         centres = scanned_centres(rng, m.bins, c1 == c2, list(here), box_bins)
         if not centres:
             continue
-        windows = sv_data.labelled_windows(m, c1, c2, [], here, centres, scratch)
+        try:
+            windows = sv_data.labelled_windows(m, c1, c2, [], here, centres, scratch)
+        except subprocess.CalledProcessError:  # too sparse to balance: call_sv refuses it as well
+            continue
         if not len(windows["x"]):
             continue
         hard = vote_score(network, windows["x"], scratch) > score
