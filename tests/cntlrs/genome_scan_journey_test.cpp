@@ -27,7 +27,9 @@ using namespace reconstruction_test;
 
 // tests/data/scan/make_scan_fixtures.py: three 10 Mb chromosomes at 50 kb with a deletion, a duplication and
 // an inversion, and a translocation chr1:7.01 Mb "+" / chr3:5.02 Mb "-".
-const std::string kPlanted = CORVEX_TEST_DATA_DIR "/scan/planted.cool";
+// Calls at 50 kb; the whole genome shows at 1 Mb, so a call shown at its own resolution shows finer than the
+// automatic step from 1 Mb (200 kb) would.
+const std::string kPlanted = CORVEX_TEST_DATA_DIR "/scan/planted.mcool";
 constexpr std::int64_t kRes = 50000;
 constexpr std::int64_t kHalfView = 1000000;
 
@@ -152,6 +154,7 @@ TEST_F(GenomeScanJourney, CallsAreListedShownOnTheMapAndRebuiltInReconstruction)
     EXPECT_EQ(centre(svd_view.loci21, svd_view.loci22), pos2 + kRes / 2);
     EXPECT_EQ(svd_model.get_chr1(), "chr1");
     EXPECT_EQ(svd_model.get_chr2(), "chr3");
+    EXPECT_EQ(svd_model.get_res(), kRes);
     EXPECT_FALSE(svd_model.heatmap1_is_empty());
     EXPECT_EQ(svd_view.chrom->text(), "Chrom: chr1 vs chr3");
 

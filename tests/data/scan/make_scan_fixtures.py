@@ -2,11 +2,14 @@
 """Makes planted.cool, the genome-scan fixture: three 10-Mb chromosomes at 50 kb, simulated as tools/train
 simulates its maps (decay, domains with loops, compartments, coverage bias, overdispersed counts), at the depth
 of the 300M-800M network band, with a deletion, a tandem duplication and an inversion on chr1 and chr2 and a
-translocation between chr1 and chr3. Balanced in memory ("weight"). Prints the planted junctions.
+translocation between chr1 and chr3. Balanced in memory ("weight"). Prints the planted junctions. Also
+planted.mcool: the same counts at 50 kb, 100 kb, 200 kb and 1 Mb, each level balanced by `cooler balance`
+(a file whose whole-genome view is coarser than its calls).
 
   /usr/bin/python3 tests/data/scan/make_scan_fixtures.py
 """
 import os
+import subprocess
 import sys
 
 import numpy as np
@@ -41,6 +44,11 @@ def main():
     if os.path.exists(path):
         os.remove(path)
     sim.write_cooler(path, CHROMSIZES, RES, counts, weight=sim.ice_weights(counts))
+    multi = os.path.join(HERE, "planted.mcool")
+    if os.path.exists(multi):
+        os.remove(multi)
+    subprocess.run(["cooler", "zoomify", "--balance", "--resolutions", "50000,100000,200000,1000000", "-o", multi,
+                    path], check=True, capture_output=True)
     for (c1, p1), (c2, p2), orientation in sim.junctions(genome, list(CHROMSIZES)):
         print(c1, p1, c2, p2, orientation)
 
