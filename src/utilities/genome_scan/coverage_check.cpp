@@ -14,9 +14,9 @@ constexpr std::int64_t kDiagonalBins = 2;  // the matching tolerance of a call
 constexpr std::int64_t kMinCoveredBins = 3;
 // A heterozygous duplication or deletion changes the sequence's copies by half, which the balancing weights
 // of simulated diploid maps showed as 1.39x and 0.72x (medians; tools/train/worlds.py, 10 and 50 kb). The
-// thresholds lie about halfway (in log) between no change and those: a change of a fifth either way. Domain
-// corners and compartment edges that the networks took for junctions measured 0.8-1.2x on held-out simulated
-// maps (tools/scan_evaluation.py).
+// thresholds lie about halfway (in log) between no change and those: a change of a fifth either way. Most
+// domain corners that the networks took for duplications measured 0.8-1.2x on held-out simulated maps
+// (tools/scan_evaluation.py).
 constexpr double kCopyChange = 1.2;
 constexpr std::size_t kDeletion = 1, kDuplication = 2;  // "+-" and "-+" in the records' orientation order
 
