@@ -36,18 +36,19 @@ for round in 2 3; do
 done
 wait "$loops" || { cat "$TRAIN_WORK/loops.log"; exit 1; }
 cat "$TRAIN_WORK/loops.log"
-# WORLD_ROUNDS=1 adds the rounds on the worlds of worlds.py. Measured on held-out worlds they raise SV recall
-# (10 kb, bands from 10M-50M: 68 % to 78 %; 50 kb: 66 % to 83 %) and find the reciprocal translocation of the
-# simulator's example, but cut precision (94 % to 77 %; 90 % to 78 %) and add false calls on normal genomes, so
-# the committed models are those of the rounds above (see README, "Worlds").
+# WORLD_ROUNDS=1 adds the rounds on the worlds of worlds.py. Measured on held-out worlds (bands from 10M-50M,
+# with D of 1 and 5 billion) they raise SV recall and precision (10 kb: 50/74 to 54/74 found, 94 % to 96 % of
+# calls right; 50 kb: 47/71 to 57/71, 90 % to 92 %) and find the reciprocal translocation of the simulator's
+# example at N = 2M, 20M and 200M, but call more on normal genomes (0.21 to 0.58 calls per box), so the
+# committed models are those of the rounds above (see README, "Worlds").
 if [[ "${WORLD_ROUNDS:-0}" == 1 ]]; then
   # The 10-kb loop classifiers again, on the worlds of worlds.py and on maps rebuilt around a junction as
   # Reconstruction mode rebuilds them (loops across the junction), beside the worlds' SV window sets.
   py train_loops.py --seed 8 --world --maps 3 --bins 1000 --junction-maps 5 --junction-bins 400 --resolutions 10000 \
     > "$TRAIN_WORK/loops_world.log" 2>&1 & loops=$!
-  # Round 4: every band's network tuned on diploid genomes of the worlds (heterozygous and homozygous events,
-  # balanced and unbalanced translocations, copy-number gains) at the depths of WORLD_BANDS.
-  for part in 1 2 3; do
+  # Window sets of diploid genomes of the worlds (heterozygous and homozygous events, balanced and unbalanced
+  # translocations, copy-number gains) at the depths of WORLD_BANDS.
+  for part in 1 2; do
     for res in 10000 50000; do
       py sv_data.py "$TRAIN_WORK/world_${res}_$part.npz" --seed $((20 + part)) --genomes 10 --resolutions $res \
         --world --near-breakpoints 8 & pids+=($!)
@@ -55,16 +56,21 @@ if [[ "${WORLD_ROUNDS:-0}" == 1 ]]; then
     wait "${pids[@]}"
     pids=()
   done
-  world_sets=("$TRAIN_WORK"/world_10000_{1,2,3}.npz "$TRAIN_WORK"/world_50000_{1,2,3}.npz)
-  py train_sv.py "${world_sets[@]}" --tag sim1 --seed 4 --tune-epochs 2 --refine
-  # Round 5: tuned on the worlds alone, the networks vote too often; windows they wrongly vote for in fresh
-  # world genomes become negatives, and every band is tuned once more.
-  py hard_negatives.py "$TRAIN_WORK/world_hard_10000.npz" --seed 31 --genomes 2 --resolutions 10000 --world & pids+=($!)
-  py hard_negatives.py "$TRAIN_WORK/world_hard_50000.npz" --seed 31 --genomes 2 --resolutions 50000 --world
-  wait "${pids[@]}"
-  pids=()
-  py train_sv.py "${world_sets[@]}" "$TRAIN_WORK/world_hard_10000.npz" "$TRAIN_WORK/world_hard_50000.npz" --tag sim1 \
-    --seed 5 --tune-epochs 1 --refine
+  world_sets=("$TRAIN_WORK"/world_10000_{1,2}.npz "$TRAIN_WORK"/world_50000_{1,2}.npz)
+  # Rounds 4-6: the windows the networks so far wrongly vote for, in one whole box a user would drag on every
+  # chromosome of fresh world genomes, become negatives; every band is tuned on the world windows and all
+  # negatives so far. Tuned on the worlds alone, the networks called 3.3 times per box on normal genomes;
+  # after three such rounds 0.58, and further rounds did not lower it.
+  for round in 1 2 3; do
+    py hard_negatives.py "$TRAIN_WORK/world_box_10000_$round.npz" --seed $((40 + round)) --genomes 3 \
+      --resolutions 10000 --world --box-bins 100 --per-map 3000 & pids+=($!)
+    py hard_negatives.py "$TRAIN_WORK/world_box_50000_$round.npz" --seed $((40 + round)) --genomes 3 \
+      --resolutions 50000 --world --box-bins 50 --per-map 3000
+    wait "${pids[@]}"
+    pids=()
+    world_sets+=("$TRAIN_WORK/world_box_10000_$round.npz" "$TRAIN_WORK/world_box_50000_$round.npz")
+    py train_sv.py "${world_sets[@]}" --tag sim1 --seed $((6 + round)) --tune-epochs 1 --refine
+  done
   wait "$loops" || { cat "$TRAIN_WORK/loops_world.log"; exit 1; }
   cat "$TRAIN_WORK/loops_world.log"
 fi
