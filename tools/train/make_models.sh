@@ -59,8 +59,8 @@ if [[ "${WORLD_ROUNDS:-0}" == 1 ]]; then
   world_sets=("$TRAIN_WORK"/world_10000_{1,2}.npz "$TRAIN_WORK"/world_50000_{1,2}.npz)
   # Rounds 4-6: the windows the networks so far wrongly vote for, in one whole box a user would drag on every
   # chromosome of fresh world genomes, become negatives; every band is tuned on the world windows and all
-  # negatives so far. Tuned on the worlds alone, the networks called 3.3 times per box on normal genomes;
-  # after three such rounds 0.58, and further rounds did not lower it.
+  # negatives so far. After the first round the networks called 3.3 times per box on normal genomes, after
+  # the third 0.58; further rounds did not lower it.
   for round in 1 2 3; do
     py hard_negatives.py "$TRAIN_WORK/world_box_10000_$round.npz" --seed $((40 + round)) --genomes 3 \
       --resolutions 10000 --world --box-bins 100 --per-map 3000 & pids+=($!)
