@@ -22,8 +22,12 @@ import numpy as np  # noqa: E402
 
 from evaluate import ModelHome  # noqa: E402
 
-BAND_BINS = 110  # as src/utilities/genome_scan/pair_scan.cpp
 HG38_MB = 3100
+
+
+def band_bins(res):
+    """The width of the band near the diagonal, as src/utilities/genome_scan/pair_scan.cpp has it."""
+    return min(110, 2_500_000 // res)
 
 
 def genome(path, res):
@@ -66,7 +70,7 @@ def main():
             mb, bins = genome(path, res)
             with tempfile.TemporaryDirectory() as out:
                 wall, cpu, rss = timed_scan(build, path, res, out)
-            pairs = bins * (BAND_BINS + 1)
+            pairs = bins * (band_bins(res) + 1)
             sizes.append(mb)
             walls.append(wall)
             cpus.append(cpu)
