@@ -11,15 +11,9 @@
 #include <QTest>
 
 #include "cntlrs/genome_scan_runner.h"
-#include "cntlrs/main_cntlr.h"
-#include "cntlrs/reconstruction_fixture.h"
-#include "cntlrs/svd_cntlr.h"
-#include "models/main_model.h"
-#include "models/svd_model.h"
+#include "cntlrs/two_mode_app.h"
 #include "support/timing_scale.h"
 #include "views/genome_scan_window.h"
-#include "views/main_view.h"
-#include "views/svd_view.h"
 
 namespace {
 
@@ -33,17 +27,12 @@ const std::string kPlanted = CORVEX_TEST_DATA_DIR "/scan/planted.mcool";
 constexpr std::int64_t kRes = 50000;
 constexpr std::int64_t kHalfView = 1000000;
 
-class GenomeScanJourney : public ::testing::Test {
+class GenomeScanJourney : public ::testing::Test, protected TwoModeApp {
   protected:
     void SetUp() override {
-        library::set_application_dir(CORVEX_SOURCE_DIR);
         fs::create_directories(home.models());
         fs::copy(kCommittedModels / "corvex", home.models() / "corvex", fs::copy_options::recursive);
-        shell.set_dual_mode_model(&svd_model, &svr_model);
-        shell.set_dual_mode_view(&svd_view, &svr_view);
-        shell.set_dual_mode_cntlr(&svd_cntlr, &svr_cntlr);
-        shell.set_model(&main_model);
-        shell.set_view(&main_view);
+        wire();
         main_view.svd_mode->click();
     }
     void TearDown() override {
@@ -69,18 +58,6 @@ class GenomeScanJourney : public ::testing::Test {
     }
 
     QStringList take_messages() { return ::take_messages(modals); }
-
-    test_home::ModelHome home;
-    ScriptedModals modals;
-    MainModel main_model;
-    MainView main_view;
-    MainCntlr shell;
-    SvdModel svd_model;
-    SvdView svd_view;
-    SvdCntlr svd_cntlr;
-    SvrModel svr_model;
-    SvrView svr_view;
-    Cntlr svr_cntlr;
 };
 
 // The row of the table that holds a call near the planted translocation, or -1.

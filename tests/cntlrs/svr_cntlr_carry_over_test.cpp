@@ -2,13 +2,7 @@
 // are carried over, and Reconstruction draws the file at once.
 #include <QPushButton>
 
-#include "cntlrs/main_cntlr.h"
-#include "cntlrs/reconstruction_fixture.h"
-#include "cntlrs/svd_cntlr.h"
-#include "models/main_model.h"
-#include "models/svd_model.h"
-#include "views/main_view.h"
-#include "views/svd_view.h"
+#include "cntlrs/two_mode_app.h"
 
 namespace {
 
@@ -17,28 +11,11 @@ using namespace reconstruction_test;
 const std::string gm12878 = CORVEX_TEST_DATA_DIR "/cooler/gm12878.mcool";
 
 // The shell with both mode windows, wired as the application wires them.
-class ReconstructionCarryOver : public ::testing::Test {
+class ReconstructionCarryOver : public ::testing::Test, protected TwoModeApp {
   protected:
     void SetUp() override {
-        library::set_application_dir(CORVEX_SOURCE_DIR);
-        shell.set_dual_mode_model(&svd_model, &svr_model);
-        shell.set_dual_mode_view(&svd_view, &svr_view);
-        shell.set_dual_mode_cntlr(&svd_cntlr, &svr_cntlr);
-        shell.set_model(&main_model);
-        shell.set_view(&main_view);
+        wire();
     }
-
-    test_home::ModelHome home;
-    ScriptedModals modals;
-    MainModel main_model;
-    MainView main_view;
-    MainCntlr shell;
-    SvdModel svd_model;
-    SvdView svd_view;
-    SvdCntlr svd_cntlr;
-    SvrModel svr_model;
-    SvrView svr_view;
-    Cntlr svr_cntlr;
 };
 
 TEST_F(ReconstructionCarryOver, TheDiscoveryFileAndAssemblyOpenInReconstruction) {
