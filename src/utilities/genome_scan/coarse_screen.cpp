@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/numeric/matrix.h"
+#include "utilities/genome_scan/coverage_check.h"
 
 namespace genome_scan {
 
@@ -44,15 +45,12 @@ CoarseMap coarse_counts(const cooler::Cooler& clr, const ChromPair& pair, std::i
 // (the inverse of the balancing), or its number of bins for raw counts of an unbalanced file.
 Eigen::VectorXd coarse_coverage(const cooler::Cooler& clr, const std::string& chrom,
                                 const std::string& balance, std::int64_t factor) {
-    const cooler::BinRange extent = clr.extent(chrom);
-    const std::int64_t n = extent.size();
-    Eigen::VectorXd coverage = Eigen::VectorXd::Zero((n + factor - 1) / factor);
+    const std::int64_t n = clr.extent(chrom).size();
     const std::string column = !balance.empty() ? balance : clr.has_bin_column("weight") ? "weight" : "";
-    const std::vector<double>* weights = column.empty() ? nullptr : &clr.bin_weights(column);
-    for (std::int64_t i = 0; i < n; ++i) {
-        const double w = weights ? (*weights)[static_cast<std::size_t>(extent.first + i)] : 1.0;
-        if (std::isfinite(w) && w > 0) coverage(i / factor) += 1.0 / w;
-    }
+    const std::vector<double> fine = column.empty() ? std::vector<double>(static_cast<std::size_t>(n), 1.0)
+                                                    : bin_coverage(clr, chrom, column);
+    Eigen::VectorXd coverage = Eigen::VectorXd::Zero((n + factor - 1) / factor);
+    for (std::int64_t i = 0; i < n; ++i) coverage(i / factor) += fine[static_cast<std::size_t>(i)];
     return coverage;
 }
 

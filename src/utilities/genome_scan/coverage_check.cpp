@@ -31,10 +31,10 @@ double median_of_covered(std::vector<double> values) {
 
 }  // namespace
 
-std::vector<double> bin_coverage(const cooler::Cooler& clr, const std::string& chrom) {
-    if (!clr.has_bin_column("weight")) return {};
+std::vector<double> bin_coverage(const cooler::Cooler& clr, const std::string& chrom,
+                                 const std::string& column) {
     const cooler::BinRange extent = clr.extent(chrom);
-    const std::vector<double>& weights = clr.bin_weights("weight");
+    const std::vector<double>& weights = clr.bin_weights(column);
     std::vector<double> coverage;
     for (std::int64_t i = extent.first; i < extent.first + extent.size(); ++i) {
         const double w = weights[static_cast<std::size_t>(i)];

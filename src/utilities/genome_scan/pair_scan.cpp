@@ -66,7 +66,10 @@ std::vector<SvRecord> scan_pair(const PairScan& scan, const ChromPair& pair, con
         return !progress || progress(kScreenFraction + (1 - kScreenFraction) * fraction);
     });
     if (!pair.one_chromosome()) return records;
-    return agreeing_with_coverage(std::move(records), bin_coverage(scan.clr, pair.chr1), scan.clr.binsize());
+    const std::vector<double> coverage = scan.clr.has_bin_column("weight")
+                                             ? bin_coverage(scan.clr, pair.chr1, "weight")
+                                             : std::vector<double>{};
+    return agreeing_with_coverage(std::move(records), coverage, scan.clr.binsize());
 }
 
 }  // namespace genome_scan
