@@ -5,6 +5,9 @@ application's network runtime reads. With --refine, each band's network starts f
 tuned again (on windows that include the hard negatives its first version voted for).
 
   train_sv.py DATA.npz [DATA.npz ...] --tag sim1 [--epochs 4] [--tune-epochs 2] [--seed 1] [--refine]
+      [--hard HARD.npz ... --hard-weight W]
+
+Windows of the --hard sets (negatives that networks wrongly voted for) each weigh W ordinary negatives.
 """
 import argparse
 import os
@@ -81,15 +84,17 @@ def read_weights(path):
     return net.eval()
 
 
-def augmented(x, y):
+def augmented(x, y, hardness):
     xt = x.reshape(-1, 21, 21).transpose(0, 2, 1).reshape(-1, 441)
-    return np.concatenate([x, xt]), np.concatenate([y, y[:, TRANSPOSED_LABELS]])
+    return np.concatenate([x, xt]), np.concatenate([y, y[:, TRANSPOSED_LABELS]]), np.concatenate([hardness] * 2)
 
 
-def fit(net, x, y, epochs, lr, rng):
-    """Binary cross-entropy on the six sigmoid outputs; breakpoint windows weigh as much as all others."""
+def fit(net, x, y, hardness, epochs, lr, rng):
+    """Binary cross-entropy on the six sigmoid outputs; breakpoint windows weigh as much as all ordinary
+    negatives together, each negative its hardness (1, or the weight of the hard sets)."""
     positive = y[:, :4].max(axis=1) > 0
-    weight = np.where(positive, max(1.0, (~positive).sum() / max(1, positive.sum())), 1.0).astype(np.float32)
+    ordinary = ~positive & (hardness == 1)
+    weight = np.where(positive, max(1.0, ordinary.sum() / max(1, positive.sum())), hardness).astype(np.float32)
     xt, yt, wt = torch.from_numpy(x), torch.from_numpy(y), torch.from_numpy(weight)
     optimiser = torch.optim.Adam(net.parameters(), lr=lr)
     loss_of = nn.BCEWithLogitsLoss(reduction="none")
@@ -131,21 +136,25 @@ def main():
     parser.add_argument("--tune-epochs", type=int, default=2)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--refine", action="store_true", help="tune each band's written network again")
+    parser.add_argument("--hard", nargs="*", default=[], help="sets of hard negatives")
+    parser.add_argument("--hard-weight", type=float, default=1.0)
     args = parser.parse_args()
     torch.set_num_threads(1)
     torch.manual_seed(args.seed)
     rng = np.random.default_rng(args.seed)
-    parts = [np.load(path) for path in args.data]
+    parts = [np.load(path) for path in args.data + args.hard]
     x = np.concatenate([p["x"] for p in parts]).astype(np.float32)
     y = np.concatenate([p["y"] for p in parts]).astype(np.float32)
     band = np.concatenate([p["band"] for p in parts])
+    hardness = np.concatenate([np.full(len(p["y"]), args.hard_weight if k >= len(args.data) else 1.0, np.float32)
+                               for k, p in enumerate(parts)])
     held = rng.random(len(x)) < 0.1
     started = time.time()
     path_of = lambda name: os.path.join(MODELS, "corvex", name, f"CNN-weights.{args.tag}.h5")
     if not args.refine:
         base = SvNet()
         print(f"all bands: {(~held).sum()} windows", flush=True)
-        fit(base, *augmented(x[~held], y[~held]), args.epochs, 1e-3, rng)
+        fit(base, *augmented(x[~held], y[~held], hardness[~held]), args.epochs, 1e-3, rng)
         report(base, x[held], y[held], "held-out windows, all bands")
     for k, (name, _, _) in enumerate(BANDS):
         net = read_weights(path_of(name)) if args.refine else SvNet()
@@ -153,7 +162,7 @@ def main():
             net.load_state_dict(base.state_dict())
         mine = (band == k) & ~held
         print(f"{name}: {mine.sum()} windows", flush=True)
-        fit(net, *augmented(x[mine], y[mine]), args.tune_epochs, 3e-4, rng)
+        fit(net, *augmented(x[mine], y[mine], hardness[mine]), args.tune_epochs, 3e-4, rng)
         report(net, x[held & (band == k)], y[held & (band == k)], "held-out windows")
         write_weights(path_of(name), net)
     print(f"SV networks trained in {time.time() - started:.0f} s")

@@ -112,13 +112,14 @@ def sv_on_worlds(homes, work, maps_per_depth=1, bins=600, stress=None, depths=HE
     return rows, dict(by_kind)
 
 
-def false_calls_per_box(homes, work, boxes=4, bins=600):
-    """Calls on normal diploid genomes (copy-number gains, no junction) in the boxes a user drags, on and off
-    the diagonal, at the held-out depth of every band."""
+def false_calls_per_box(homes, work, boxes=8, bins=600):
+    """SVs called on normal diploid genomes (no event) in the boxes a user drags, on and off the diagonal, at
+    the held-out depth of every band from 10M-50M up. An SV is a record, as "Found N SVs" counts them: an
+    inversion's "++" and "--" lines at one position pair are one."""
     rows = []
     rng = np.random.default_rng(2468)
     for res in (10000, 50000):
-        for d, (band, depth) in list(enumerate(HELD_OUT_DEPTHS))[1:6:2]:
+        for d, (band, depth) in list(enumerate(HELD_OUT_DEPTHS))[1:6]:  # every band from 10M-50M up
             chromsizes, _, counts = held_out_sample(res, 8642 + res + d, bins, depth, with_svs=False)
             cool = os.path.join(work, "normal.cool")
             write_map(cool, chromsizes, res, counts)
@@ -129,8 +130,9 @@ def false_calls_per_box(homes, work, boxes=4, bins=600):
             for name in homes.env:
                 calls = 0
                 for c, start, offset in placed:
-                    calls += len(homes.call_sv(name, cool, c, start, start + side - 1, c, start + offset,
-                                               start + offset + side - 1))
+                    lines = homes.call_sv(name, cool, c, start, start + side - 1, c, start + offset,
+                                          start + offset + side - 1)
+                    calls += len({(p1, p2) for _, _, _, p1, p2 in lines})
                 rows.append({"models": name, "band": band, "res": res, "depth": depth, "boxes": boxes,
                              "calls": calls, "gb": boxes * side / 1e9})
                 print(f"normal {name} {band} {res}: {calls} calls in {boxes} boxes", flush=True)
@@ -237,8 +239,9 @@ def report_sections(results):
     normal = results.get("world_normal", {})
     if normal:
         text += ["## False calls on normal diploid genomes", "",
-                 "Four boxes per map (2 Mb at 10 kb, 5 Mb at 50 kb; every other one on the diagonal, the rest just off "
-                 "it); the genomes carry a copy-number gain without a junction.", "",
+                 "Eight boxes per map (2 Mb at 10 kb, 5 Mb at 50 kb; every other one on the diagonal, the rest just off "
+                 "it), at the held-out depth of every band from 10M-50M up; the genomes carry no event. An "
+                 "inversion's two lines at one position pair count as one SV.", "",
                  "| models | band | res | calls per box | calls per Gb |", "|---|---|---|---|---|"]
         for rows in normal.values():
             text += [f"| {r['models']} | {r['band']} | {r['res'] // 1000} kb | {r['calls'] / r['boxes']:.2f} | "
