@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Retrains every model under models/ from scratch with fixed seeds: simulated maps, windows exported by the
 # engines' own code, the SV networks of each depth band and the 81 loop classifiers. Prints how long it took.
-# WORLD_ROUNDS=1 tunes them further on the worlds of worlds.py (not what models/ holds; see below).
 # Expects export_windows and run_callers built in $BUILD_DIR (make models does both).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -36,42 +35,41 @@ for round in 2 3; do
 done
 wait "$loops" || { cat "$TRAIN_WORK/loops.log"; exit 1; }
 cat "$TRAIN_WORK/loops.log"
-# WORLD_ROUNDS=1 adds the rounds on the worlds of worlds.py. Measured on held-out worlds (bands from 10M-50M,
-# with D of 1 and 5 billion) they raise SV recall and precision (10 kb: 50/74 to 54/74 found, 94 % to 96 % of
-# calls right; 50 kb: 47/71 to 57/71, 90 % to 92 %) and find the reciprocal translocation of the simulator's
-# example at N = 2M, 20M and 200M, but call more on normal genomes (0.21 to 0.58 calls per box), so the
-# committed models are those of the rounds above (see README, "Worlds").
-if [[ "${WORLD_ROUNDS:-0}" == 1 ]]; then
-  # The 10-kb loop classifiers again, on the worlds of worlds.py and on maps rebuilt around a junction as
-  # Reconstruction mode rebuilds them (loops across the junction), beside the worlds' SV window sets.
+# The SV networks are tuned further on the worlds of worlds.py: window sets of diploid genomes (heterozygous
+# and homozygous events, balanced and unbalanced translocations, copy-number gains) at the depths of
+# WORLD_BANDS.
+for part in 1 2; do
+  for res in 10000 50000; do
+    py sv_data.py "$TRAIN_WORK/world_${res}_$part.npz" --seed $((20 + part)) --genomes 10 --resolutions $res \
+      --world --near-breakpoints 8 & pids+=($!)
+  done
+  wait "${pids[@]}"
+  pids=()
+done
+world_sets=("$TRAIN_WORK"/world_10000_{1,2}.npz "$TRAIN_WORK"/world_50000_{1,2}.npz)
+# Rounds 4-6: the windows the networks so far wrongly vote for, in one whole box a user would drag on every
+# chromosome of fresh world genomes, become negatives; every band is tuned on the world windows and all
+# negatives so far. Round 7 tunes once more with every mined window weighing three ordinary negatives: after
+# round 6 normal genomes still drew 0.6 calls per box, and further rounds of the same kind did not lower that.
+box_sets=()
+for round in 1 2 3; do
+  py hard_negatives.py "$TRAIN_WORK/world_box_10000_$round.npz" --seed $((40 + round)) --genomes 3 \
+    --resolutions 10000 --world --box-bins 100 --per-map 3000 & pids+=($!)
+  py hard_negatives.py "$TRAIN_WORK/world_box_50000_$round.npz" --seed $((40 + round)) --genomes 3 \
+    --resolutions 50000 --world --box-bins 50 --per-map 3000
+  wait "${pids[@]}"
+  pids=()
+  box_sets+=("$TRAIN_WORK/world_box_10000_$round.npz" "$TRAIN_WORK/world_box_50000_$round.npz")
+  py train_sv.py "${world_sets[@]}" "${box_sets[@]}" --tag sim1 --seed $((6 + round)) --tune-epochs 1 --refine
+done
+py train_sv.py "${world_sets[@]}" --hard "${box_sets[@]}" --hard-weight 3 --tag sim1 --seed 10 --tune-epochs 1 \
+  --refine
+# WORLD_LOOPS=1 trains the 10-kb loop classifiers again, on the worlds and on maps rebuilt around a junction as
+# Reconstruction mode rebuilds them (loops across the junction). They call no more of the loops of held-out
+# rebuilt maps than the classifiers above (README, "Worlds"), so models/ keeps those.
+if [[ "${WORLD_LOOPS:-0}" == 1 ]]; then
   py train_loops.py --seed 8 --world --maps 3 --bins 1000 --junction-maps 5 --junction-bins 400 --resolutions 10000 \
-    > "$TRAIN_WORK/loops_world.log" 2>&1 & loops=$!
-  # Window sets of diploid genomes of the worlds (heterozygous and homozygous events, balanced and unbalanced
-  # translocations, copy-number gains) at the depths of WORLD_BANDS.
-  for part in 1 2; do
-    for res in 10000 50000; do
-      py sv_data.py "$TRAIN_WORK/world_${res}_$part.npz" --seed $((20 + part)) --genomes 10 --resolutions $res \
-        --world --near-breakpoints 8 & pids+=($!)
-    done
-    wait "${pids[@]}"
-    pids=()
-  done
-  world_sets=("$TRAIN_WORK"/world_10000_{1,2}.npz "$TRAIN_WORK"/world_50000_{1,2}.npz)
-  # Rounds 4-6: the windows the networks so far wrongly vote for, in one whole box a user would drag on every
-  # chromosome of fresh world genomes, become negatives; every band is tuned on the world windows and all
-  # negatives so far. After the first round the networks called 3.3 times per box on normal genomes, after
-  # the third 0.58; further rounds did not lower it.
-  for round in 1 2 3; do
-    py hard_negatives.py "$TRAIN_WORK/world_box_10000_$round.npz" --seed $((40 + round)) --genomes 3 \
-      --resolutions 10000 --world --box-bins 100 --per-map 3000 & pids+=($!)
-    py hard_negatives.py "$TRAIN_WORK/world_box_50000_$round.npz" --seed $((40 + round)) --genomes 3 \
-      --resolutions 50000 --world --box-bins 50 --per-map 3000
-    wait "${pids[@]}"
-    pids=()
-    world_sets+=("$TRAIN_WORK/world_box_10000_$round.npz" "$TRAIN_WORK/world_box_50000_$round.npz")
-    py train_sv.py "${world_sets[@]}" --tag sim1 --seed $((6 + round)) --tune-epochs 1 --refine
-  done
-  wait "$loops" || { cat "$TRAIN_WORK/loops_world.log"; exit 1; }
+    > "$TRAIN_WORK/loops_world.log" 2>&1 || { cat "$TRAIN_WORK/loops_world.log"; exit 1; }
   cat "$TRAIN_WORK/loops_world.log"
 fi
 "$BUILD_DIR/tools/run_callers" networks "$here"/../../models/corvex/*/CNN-weights.*.h5 > /dev/null
