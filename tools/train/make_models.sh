@@ -50,7 +50,8 @@ world_sets=("$TRAIN_WORK"/world_10000_{1,2}.npz "$TRAIN_WORK"/world_50000_{1,2}.
 # Rounds 4-6: the windows the networks so far wrongly vote for, in one whole box a user would drag on every
 # chromosome of fresh world genomes, become negatives; every band is tuned on the world windows and all
 # negatives so far. Round 7 tunes once more with every mined window weighing three ordinary negatives: after
-# round 6 normal genomes still drew 0.6 calls per box, and further rounds of the same kind did not lower that.
+# round 6 the networks still called 0.63 SVs per 2-Mb box of a normal genome at 10 kb (0.35 per 5-Mb box at
+# 50 kb), and further rounds of the same kind did not lower that (README, "Worlds").
 box_sets=()
 for round in 1 2 3; do
   py hard_negatives.py "$TRAIN_WORK/world_box_10000_$round.npz" --seed $((40 + round)) --genomes 3 \
