@@ -7,10 +7,8 @@
 #include <algorithm>
 
 #include "cntlrs/genome_scan.h"
-#include "cntlrs/number_text.h"
 #include "cntlrs/svd_cntlr.h"
 #include "models/svd_model.h"
-#include "utilities/library/resolution.h"
 #include "utilities/library/settings.h"
 #include "views/genome_scan_window.h"
 #include "views/svd_view.h"
@@ -80,12 +78,7 @@ void SvdCntlr::show_scan_call(int call) {
     };
     centre_on(sv->record.pos1, _ctx.chr_len(s.chr1), v->loci11, v->loci12);
     centre_on(sv->record.pos2, _ctx.chr_len(s.chr2), v->loci21, v->loci22);
-    // At the resolution the call was made at, as if chosen in the box: the automatic choice steps one
-    // resolution at a time from the one shown, which from the whole genome leaves a 2-Mb view a few pixels
-    // wide.
-    s.res = sv->resolution;
-    v->res_box->setCurrentText(qt(library::get_res_name(sv->resolution)));
-    s.res_clicked = true;
-    _ctx.model->clear();
-    _ctx.steps._plot();
+    // At the resolution the call was made at: the automatic choice steps one resolution at a time from the
+    // one shown, which from the whole genome leaves a 2-Mb view a few pixels wide.
+    _navigation.plot_region_at(sv->resolution);
 }

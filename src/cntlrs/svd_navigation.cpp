@@ -41,6 +41,17 @@ void SvdNavigation::connect() {
 
 void SvdNavigation::plot_region(bool afresh) {
     _ctx.state.res_clicked = false;
+    draw(afresh);
+}
+
+void SvdNavigation::plot_region_at(std::int64_t res) {
+    _ctx.state.res = res;
+    view().res_box->setCurrentText(qt(library::get_res_name(res)));
+    _ctx.state.res_clicked = true;
+    draw(true);
+}
+
+void SvdNavigation::draw(bool afresh) {
     if (afresh) _ctx.model->clear();
     _ctx.steps._plot();
 }

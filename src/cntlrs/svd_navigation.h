@@ -26,9 +26,12 @@ class SvdNavigation {
     void go_whole_genome();
     // Draws the region the fields hold at the resolution it suits; `afresh` drops the matrix held first.
     void plot_region(bool afresh);
+    // Draws the region the fields hold afresh at `res`, as if the user had chosen it in the resolution box.
+    void plot_region_at(std::int64_t res);
 
   private:
     SvdView& view() const;
+    void draw(bool afresh);
     // The user's pick of entry `index` in the row box (first) or the column box.
     void choose_chromosome(bool first, int index);
     // The gene's region in the triangle view, on the chromosome at `index` of the boxes.
