@@ -54,13 +54,13 @@ world_sets=("$TRAIN_WORK"/world_10000_{1,2}.npz "$TRAIN_WORK"/world_50000_{1,2}.
 # 50 kb), and further rounds of the same kind did not lower that (README, "Worlds").
 box_sets=()
 for round in 1 2 3; do
-  py hard_negatives.py "$TRAIN_WORK/world_box_10000_$round.npz" --seed $((40 + round)) --genomes 3 \
-    --resolutions 10000 --world --box-bins 100 --per-map 3000 & pids+=($!)
-  py hard_negatives.py "$TRAIN_WORK/world_box_50000_$round.npz" --seed $((40 + round)) --genomes 3 \
-    --resolutions 50000 --world --box-bins 50 --per-map 3000
+  for res in 10000 50000; do  # a box of 2 Mb at 10 kb, 5 Mb at 50 kb
+    py hard_negatives.py "$TRAIN_WORK/world_box_${res}_$round.npz" --seed $((40 + round)) --genomes 3 \
+      --resolutions $res --world --box-bins $((res == 10000 ? 100 : 50)) --per-map 3000 & pids+=($!)
+    box_sets+=("$TRAIN_WORK/world_box_${res}_$round.npz")
+  done
   wait "${pids[@]}"
   pids=()
-  box_sets+=("$TRAIN_WORK/world_box_10000_$round.npz" "$TRAIN_WORK/world_box_50000_$round.npz")
   py train_sv.py "${world_sets[@]}" "${box_sets[@]}" --tag sim1 --seed $((6 + round)) --tune-epochs 1 --refine
 done
 py train_sv.py "${world_sets[@]}" --hard "${box_sets[@]}" --hard-weight 3 --tag sim1 --seed 10 --tune-epochs 1 \
