@@ -48,10 +48,11 @@ for part in 1 2; do
 done
 world_sets=("$TRAIN_WORK"/world_10000_{1,2}.npz "$TRAIN_WORK"/world_50000_{1,2}.npz)
 # Rounds 4-6: the windows the networks so far wrongly vote for, in one whole box a user would drag on every
-# chromosome of fresh world genomes, become negatives; every band is tuned on the world windows and all
+# chromosome of fresh world genomes, become negatives; every band is tuned on the world windows, the first
+# simulator's windows (without them the networks forgot tandem duplications and shallow maps) and all
 # negatives so far. Round 7 tunes once more with every mined window weighing three ordinary negatives: after
-# round 6 the networks still called 0.63 SVs per 2-Mb box of a normal genome at 10 kb (0.35 per 5-Mb box at
-# 50 kb), and further rounds of the same kind did not lower that (README, "Worlds").
+# round 6 the networks still voted for windows of normal genomes, and further rounds of the same kind did not
+# lower that (README, "Worlds").
 box_sets=()
 for round in 1 2 3; do
   for res in 10000 50000; do  # a box of 2 Mb at 10 kb, 5 Mb at 50 kb
@@ -61,10 +62,11 @@ for round in 1 2 3; do
   done
   wait "${pids[@]}"
   pids=()
-  py train_sv.py "${world_sets[@]}" "${box_sets[@]}" --tag sim1 --seed $((6 + round)) --tune-epochs 1 --refine
+  py train_sv.py "${world_sets[@]}" "${sv_sets[@]}" "${box_sets[@]}" --tag sim1 --seed $((6 + round)) \
+    --tune-epochs 1 --refine
 done
-py train_sv.py "${world_sets[@]}" --hard "${box_sets[@]}" --hard-weight 3 --tag sim1 --seed 10 --tune-epochs 1 \
-  --refine
+py train_sv.py "${world_sets[@]}" "${sv_sets[@]}" --hard "${box_sets[@]}" --hard-weight 3 --tag sim1 --seed 10 \
+  --tune-epochs 1 --refine
 # WORLD_LOOPS=1 trains the 10-kb loop classifiers again, on the worlds and on maps rebuilt around a junction as
 # Reconstruction mode rebuilds them (loops across the junction). They call no more of the loops of held-out
 # rebuilt maps than the classifiers above (README, "Worlds"), so models/ keeps those.
