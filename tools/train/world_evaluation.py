@@ -17,6 +17,8 @@ REGION_BINS = 25  # half-size of the region called around a breakpoint
 BOX_BINS = {10000: 200, 50000: 100}  # the boxes a user drags: 2 Mb at 10 kb, 5 Mb at 50 kb
 HELD_OUT_DEPTHS = [(b, float(np.sqrt(lo * hi))) for b, lo, hi in BANDS] + [("5M-10M", 2e6), ("300M-800M", 1e9),
                                                                             ("300M-800M", 5e9)]
+# The targets speak of the bands from 10M-50M up; recall per kind, size and distance is pooled over those.
+TARGET_BANDS = [b for b, _, _ in BANDS[1:]]
 HELD_OUT_KINDS = ["deletion", "duplication", "inversion", "deletion", "duplication", "inversion",
                   "balanced translocation", "unbalanced translocation"]
 
@@ -36,6 +38,13 @@ def event_of(junction, events):
         if (c1, q1) in positions or (c2, q2) in positions:
             return kind, zygosity, size
     return "other", "?", "?"
+
+
+def off_diagonal(p1, p2, res):
+    """Where a junction on one chromosome lies against the 21 × 21 window (half-width 10): a window that
+    holds the diagonal sees it beside the junction."""
+    bins = abs(p2 // res - p1 // res)
+    return "junction " + ("≤ 15" if bins <= 15 else "16-30" if bins <= 30 else "> 30") + " bins off the diagonal"
 
 
 def held_out_sample(res, seed, bins, depth, ranges=worlds.HELD_OUT, stress=None, with_svs=True):
@@ -100,8 +109,12 @@ def sv_on_worlds(homes, work, maps_per_depth=1, bins=600, stress=None, depths=HE
                     calls[name] += len(ok)
                     for k, t in enumerate(truth):
                         kind, zygosity, size = event_of(((t[0], t[3]), (t[1], t[4])), diploid.events)
-                        for key in ((name, res, kind, zygosity), (name, res, "size " + size, "any"),
-                                    (name, res, f"D {depth / 1e6:.0f}M", "any")):
+                        keys = [(name, res, f"D {depth / 1e6:.0f}M", "any")]
+                        if band in TARGET_BANDS:
+                            keys += [(name, res, kind, zygosity), (name, res, "size " + size, "any")]
+                            if t[0] == t[1]:
+                                keys.append((name, res, off_diagonal(t[3], t[4], res), "any"))
+                        for key in keys:
                             by_kind[key][0] += k in hit
                             by_kind[key][1] += 1
             for name in homes.env:
@@ -230,7 +243,8 @@ def report_sections(results):
         for rows, _ in worlds_part.values():
             text += [f"| {r['models']} | {r['band']} | {r['res'] // 1000} kb | {r['depth'] / 1e6:.0f}M | "
                      f"{_pct(r['found'], r['breakpoints'])} | {_pct(r['right'], r['calls'])} |" for r in rows]
-        text += ["", "Recall per kind × zygosity, size and depth (all depths pooled):", "",
+        text += ["", "Recall per depth, and per kind × zygosity, size and distance of a junction from the diagonal, "
+                 "pooled over the depths of the bands from 10M-50M up (where the targets apply):", "",
                  "| models | res | kind | zygosity | found |", "|---|---|---|---|---|"]
         for _, (_, by_kind) in worlds_part.items():
             text += [f"| {m} | {res // 1000} kb | {kind} | {zyg} | {_pct(*by_kind[(m, res, kind, zyg)])} |"
