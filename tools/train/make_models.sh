@@ -47,6 +47,7 @@ for part in 1 2; do
   pids=()
 done
 world_sets=("$TRAIN_WORK"/world_10000_{1,2}.npz "$TRAIN_WORK"/world_50000_{1,2}.npz)
+tuning_sets=("${world_sets[@]}" "${sv_sets[@]}")  # the world rounds keep the first simulator's windows
 # Rounds 4-6: the windows the networks so far wrongly vote for, in one whole box a user would drag on every
 # chromosome of fresh world genomes, become negatives; every band is tuned on the world windows, the first
 # simulator's windows (without them the networks forgot tandem duplications and shallow maps) and all
@@ -62,11 +63,10 @@ for round in 1 2 3; do
   done
   wait "${pids[@]}"
   pids=()
-  py train_sv.py "${world_sets[@]}" "${sv_sets[@]}" "${box_sets[@]}" --tag sim1 --seed $((6 + round)) \
-    --tune-epochs 1 --refine
+  py train_sv.py "${tuning_sets[@]}" "${box_sets[@]}" --tag sim1 --seed $((6 + round)) --tune-epochs 1 --refine
 done
-py train_sv.py "${world_sets[@]}" "${sv_sets[@]}" --hard "${box_sets[@]}" --hard-weight 3 --tag sim1 --seed 10 \
-  --tune-epochs 1 --refine
+py train_sv.py "${tuning_sets[@]}" --hard "${box_sets[@]}" --hard-weight 3 --tag sim1 --seed 10 --tune-epochs 1 \
+  --refine
 # WORLD_LOOPS=1 trains the 10-kb loop classifiers again, on the worlds and on maps rebuilt around a junction as
 # Reconstruction mode rebuilds them (loops across the junction). They call no more of the loops of held-out
 # rebuilt maps than the classifiers above (README, "Worlds"), so models/ keeps those.
