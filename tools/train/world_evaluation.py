@@ -159,10 +159,14 @@ def textbook_translocation(homes, work):
     for contacts in (2e6, 20e6, 200e6):
         cool = os.path.join(work, f"textbook_{int(contacts)}.cool")
         if not os.path.exists(cool):  # the same command line always writes the same map: made once
-            run(["/usr/bin/python3", os.path.join(os.path.dirname(sim.__file__), "simulate_hic.py"), cool,
+            # Made under another name and moved into place once balanced, so that an interrupted run leaves
+            # no half-made map for the next run to reuse.
+            making = cool + ".part"
+            run(["/usr/bin/python3", os.path.join(os.path.dirname(sim.__file__), "simulate_hic.py"), making,
                  "--chromsizes", "chr1:20000000,chr2:20000000", "--binsize", 10000, "--contacts", int(contacts),
                  "--translocation", "chr1:12000000,chr2:6000000"])
-            run(["/usr/bin/cooler", "balance", "-p", "1", "--force", cool])
+            run(["/usr/bin/cooler", "balance", "-p", "1", "--force", making])
+            os.replace(making, cool)
         for name in homes.env:
             calls = homes.call_sv(name, cool, "chr1", 10_000_000, 14_000_000, "chr2", 4_000_000, 8_000_000)
             hit = [c for c in calls if abs(c[3] - 12_000_000) <= 20_000 and abs(c[4] - 6_000_000) <= 20_000]
