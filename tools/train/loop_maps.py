@@ -81,7 +81,7 @@ class JunctionMap:
 
     KINDS = ["balanced translocation", "unbalanced translocation", "deletion", "inversion"]
 
-    def __init__(self, res, n, world, rng):
+    def __init__(self, res, n, world, rng, neo_per_junction=(2, 4)):
         import worlds
 
         self.res, self.chromsizes = res, {"chrA": n * res, "chrB": n * res}
@@ -101,7 +101,7 @@ class JunctionMap:
         self.kind, self.zygosity = kind, str(zygosity)
         (c1, q1), (c2, q2), orientation, _ = diploid.junctions()[int(rng.integers(len(diploid.junctions())))]
         self.junction = (c1, q1 // res * res, orientation[0], c2, q2 // res * res, orientation[1])
-        neo = worlds.neo_loops(diploid.genome, self.chromsizes, world, rng, per_junction=(2, 4))
+        neo = worlds.neo_loops(diploid.genome, self.chromsizes, world, rng, per_junction=neo_per_junction)
         self.expected, self.made = worlds.world_expected(self.chromsizes, res, diploid.genome, landscape, world, neo)
         self.bias = worlds.coverage_bias(len(self.expected), world, rng)
         self.dispersion = world["dispersion"]
@@ -113,9 +113,9 @@ class JunctionMap:
 
 
 def reconstructed(jmap, counts, scratch, extension_bins=200, factor=1.5, raw=True):
-    """The map Reconstruction mode shows for the junction (balanced, and raw unless not asked for), each row's
-    reference bin and block, as the application rebuilds it (SvAssembly; the interaction factor 1.5 is its
-    default)."""
+    """The map Reconstruction mode shows for the junction (balanced), each row's reference bin and block, as the
+    application rebuilds it (SvAssembly; the interaction factor 1.5 is its default); unless not asked for, also
+    the balanced map and the raw counts without the factor, as standing_out takes them."""
     from common import run, tool, write_map
 
     cool = scratch + ".cool"
@@ -131,7 +131,9 @@ def reconstructed(jmap, counts, scratch, extension_bins=200, factor=1.5, raw=Tru
     offsets = {"chrA": 0, "chrB": jmap.chromsizes["chrA"] // jmap.res}
     ref_bin = np.array([offsets[c] + int(start) // jmap.res for c, start, _ in rows])
     block = np.array([int(b) for _, _, b in rows])
-    return maps[0], maps[-1] if raw else None, ref_bin, block
+    # Both maps scale the pixels between the two blocks by the factor; the visibility test wants counts.
+    scale = np.where(np.not_equal.outer(block, block), factor, 1)
+    return maps[0], (maps[0] / scale, maps[-1] / scale) if raw else None, ref_bin, block
 
 
 def loops_in_rows(made, ref_bin, block):
@@ -149,25 +151,79 @@ def loops_in_rows(made, ref_bin, block):
     return np.asarray(loops, dtype=np.int64).reshape(-1, 2), np.asarray(across, dtype=bool)
 
 
-def visible(raw, loops):
-    """Whether a careful eye could find each loop without a classifier: the 3×3 sum of raw counts around it
-    against its donut (pixels 2-5 bins away, off its row and column), scaled by the contacts expected at each
-    distance, Poisson p below 1e-3."""
-    from scipy.stats import poisson
+VISIBLE_FDR = 0.1  # the false discovery rate of the classifier-free loop test, as loop callers without training use
 
-    n = len(raw)
-    by_distance = np.array([np.mean(np.diagonal(raw, d)) for d in range(n)])
-    out = []
-    for x, y in loops:
-        if x < 5 or y + 5 >= n:
-            out.append(False)
-            continue
-        near = [(x + i, y + j) for i in range(-1, 2) for j in range(-1, 2)]
-        donut = [(x + i, y + j) for i in range(-5, 6) for j in range(-5, 6)
-                 if max(abs(i), abs(j)) >= 2 and i != 0 and j != 0 and x + i < y + j]
-        e = lambda a, b: by_distance[abs(b - a)]
-        ratio = np.sum([raw[a, b] for a, b in donut]) / max(1e-12, np.sum([e(a, b) for a, b in donut]))
-        expected = ratio * np.sum([e(a, b) for a, b in near])
-        observed = np.sum([raw[a, b] for a, b in near])
-        out.append(bool(expected > 0 and poisson.sf(observed - 1, expected) < 1e-3))
-    return np.asarray(out, dtype=bool)
+
+def _neighbourhoods():
+    """Masks of the four neighbourhoods (11 × 11, centre at 5, 5; rows first, the diagonal towards the lower
+    left) a pixel is compared with: the donut, the lower left, the horizontal and the vertical, each without
+    the 3 × 3 core that a loop's own spread fills."""
+    offsets = np.arange(-5, 6)
+    i, j = np.meshgrid(offsets, offsets, indexing="ij")
+    outside = np.maximum(abs(i), abs(j)) >= 2
+    return [outside & (i != 0) & (j != 0), outside & (i > 0) & (j < 0), outside & (abs(i) <= 1),
+            outside & (abs(j) <= 1)]
+
+
+def bin_coverage(big, raw, rounds=60):
+    """Each bin's coverage c (raw = balanced × c_i × c_j), 0 for bins balancing left out, recovered from the
+    pixels both maps hold (log(raw ÷ balanced) = log c_i + log c_j, fitted by alternating row means)."""
+    both = (big > 0) & (raw > 0)
+    log_ratio = np.where(both, np.log(np.where(both, raw, 1) / np.where(both, big, 1)), 0)
+    held = both.sum(axis=1)
+    log_c = np.zeros(len(big))
+    for _ in range(rounds):
+        row_mean = (log_ratio - both * log_c[None, :]).sum(axis=1) / np.maximum(held, 1)
+        log_c = 0.5 * (log_c + row_mean)
+    return np.where(held > 0, np.exp(log_c), 0)
+
+
+def standing_out(big, raw, fdr=VISIBLE_FDR):
+    """Pixels whose raw count stands out of every neighbourhood around them, found without a classifier.
+
+    Each pixel's expected raw count is what its distance and its two bins' coverage lead one to expect (the
+    balanced map's mean at that distance, scaled back by the coverage), raised by the largest ratio of observed
+    to expected raw counts over the four neighbourhoods (a pseudo-count of one contact keeps an almost empty
+    neighbourhood from claiming an expectation of zero). Counts are tested against a negative binomial whose
+    overdispersion is estimated from the map's own pixels, and the pixels kept at a false discovery rate `fdr`
+    (Benjamini-Hochberg) over every pixel tested: upper triangle, 3 bins or more off the diagonal and 5 from
+    the edges, both bins covered. A per-pixel Poisson test instead passes several per cent of a map's
+    background: counts are overdispersed and tens of thousands of pixels are tested."""
+    from scipy import ndimage, stats
+
+    n = len(big)
+    distance = np.abs(np.subtract.outer(np.arange(n), np.arange(n)))
+    by_distance = np.array([np.mean(np.diagonal(big, d)) for d in range(n)])
+    coverage = bin_coverage(big, raw)
+    covered = np.outer(coverage > 0, coverage > 0)
+    raw = np.where(covered, raw, 0)  # counts of bins balancing left out are not compared with anything
+    expected = by_distance[distance] * np.outer(coverage, coverage)
+    lift = np.zeros_like(expected)
+    for mask in _neighbourhoods():
+        kernel = mask.astype(float)
+        ratio = ((ndimage.correlate(raw, kernel, mode="constant") + 1)
+                 / (ndimage.correlate(expected, kernel, mode="constant") + 1))
+        lift = np.maximum(lift, ratio)
+    expected = expected * lift
+    inside = np.zeros(n, bool)
+    inside[5:n - 5] = True
+    tested = (distance >= 3) & np.triu(np.ones((n, n), bool)) & covered & np.outer(inside, inside)
+    observed, mean = raw[tested], expected[tested]
+    excess = np.sum((observed - mean) ** 2 - mean)  # variance beyond Poisson; moments give the shape
+    if excess > 0:
+        shape = np.sum(mean ** 2) / excess
+        p = stats.nbinom.sf(observed - 1, shape, shape / (shape + mean))
+    else:
+        p = stats.poisson.sf(observed - 1, mean)
+    order = np.sort(p)
+    passing = np.nonzero(order <= fdr * np.arange(1, len(order) + 1) / max(1, len(order)))[0]
+    out = np.zeros((n, n), bool)
+    if len(passing):
+        out[tested] = p <= order[passing[-1]]
+    return out
+
+
+def seen_loops(standing, loops):
+    """Whether a careful eye could find each planted loop: a pixel within one bin of it is among the pixels
+    standing_out found."""
+    return np.array([standing[max(0, x - 1):x + 2, max(0, y - 1):y + 2].any() for x, y in loops], dtype=bool)

@@ -15,7 +15,20 @@ rm -rf "$here/../../models/corvex" "$here/../../models/crestova"
 
 cd "$here"
 # Every step runs on one thread with its own seeds, so independent steps share the two cores.
-py train_loops.py --seed 7 > "$TRAIN_WORK/loops.log" 2>&1 & loops=$!
+# The 10-kb loop classifiers are trained again, on the worlds of worlds.py and on maps rebuilt around a junction
+# as Reconstruction mode rebuilds them (loops across the junction), taught only the loops a classifier-free test
+# finds (README, "Loop classifiers on maps rebuilt around a junction"); two runs share the depths of the ladder.
+world_loops() {
+  py train_loops.py --seed 8 --world --maps 6 --bins 1000 --junction-maps 20 --junction-bins 400 --resolutions 10000 \
+    --visible-only --positive-weight 1 --depth-streams --share "$1"
+}
+loop_classifiers() {
+  py train_loops.py --seed 7 || return 1
+  world_loops 0/2 & local half=$!
+  world_loops 1/2 || { kill "$half"; return 1; }
+  wait "$half"
+}
+loop_classifiers > "$TRAIN_WORK/loops.log" 2>&1 & loops=$!
 py sv_data.py "$TRAIN_WORK/sv_10kb.npz" --seed 1 --genomes 10 --draws 2 --resolutions 10000 & sv_10kb=$!
 py sv_data.py "$TRAIN_WORK/sv_50kb.npz" --seed 2 --genomes 10 --draws 2 --resolutions 50000
 wait "$sv_10kb"
@@ -67,13 +80,5 @@ for round in 1 2 3; do
 done
 py train_sv.py "${tuning_sets[@]}" --hard "${box_sets[@]}" --hard-weight 3 --tag sim1 --seed 10 --tune-epochs 1 \
   --refine
-# WORLD_LOOPS=1 trains the 10-kb loop classifiers again, on the worlds and on maps rebuilt around a junction as
-# Reconstruction mode rebuilds them (loops across the junction). They call no more of the loops of held-out
-# rebuilt maps than the classifiers above (README, "Worlds"), so models/ keeps those.
-if [[ "${WORLD_LOOPS:-0}" == 1 ]]; then
-  py train_loops.py --seed 8 --world --maps 3 --bins 1000 --junction-maps 5 --junction-bins 400 --resolutions 10000 \
-    > "$TRAIN_WORK/loops_world.log" 2>&1 || { cat "$TRAIN_WORK/loops_world.log"; exit 1; }
-  cat "$TRAIN_WORK/loops_world.log"
-fi
 "$BUILD_DIR/tools/run_callers" networks "$here"/../../models/corvex/*/CNN-weights.*.h5 > /dev/null
 echo "Models retrained in $(( ($(date +%s) - started) / 60 )) min $(( ($(date +%s) - started) % 60 )) s."

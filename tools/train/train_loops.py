@@ -5,11 +5,12 @@ one XGBoost classifier per depth and resolution, trained twice (the second time 
 those the first scored highest), written to models/crestova/ under the name the model store looks up.
 
   train_loops.py [--maps 6] [--bins 1200] [--seed 7] [--world] [--junction-maps 0] [--junction-bins 500]
-                 [--resolutions 5000,10000,25000] [--depths D1,D2,...] [--visible-only]
+                 [--neo-loops 2,4] [--resolutions 5000,10000,25000] [--depths D1,D2,...] [--visible-only]
+                 [--positive-weight 2] [--depth-streams] [--share K/N]
 
---visible-only takes as loop pixels only those of loops a classifier-free test can see at that depth
-(loop_maps.visible) and leaves the pixels of the others out: a loop drowned in noise taught as a loop makes
-the classifier unsure of every weak one, and the application keeps only the calls it is sure of (0.95).
+--visible-only takes as loop pixels only those of loops a classifier-free test finds at that depth
+(loop_maps.standing_out) and leaves the pixels of the others out: a loop drowned in noise taught as a loop
+makes the classifier unsure of every weak one, and the application keeps only the calls it is sure of (0.95).
 """
 import argparse
 import os
@@ -34,13 +35,14 @@ APART = 6  # bins from every loop beyond which a candidate may be taken as a har
 POSITIVE_WEIGHT = 2
 
 
-def candidate_rows(big, raw, loops, res, scratch, visible_only):
+def candidate_rows(big, unscaled, loops, res, scratch):
     """Feature rows, labels and whether they lie APART from every loop, for every candidate of a balanced map;
-    the ambiguous ones (and, visible_only, those near a loop the raw counts do not show) left out."""
+    the ambiguous ones left out, and, given the balanced map and raw counts the visibility test takes
+    (`unscaled`), those near a loop that test does not find."""
     xy, features = export_loop_windows(big, loop_half_width(res), min(MAX_DISTANCE // res, len(big)), scratch)
     labels = loop_maps.loop_labels(xy, loops)
-    if visible_only and len(loops):
-        hidden = loops[~loop_maps.visible(raw, loops)]
+    if unscaled is not None and len(loops):
+        hidden = loops[~loop_maps.seen_loops(loop_maps.standing_out(*unscaled), loops)]
         labels[(labels == 1) & (loop_maps.loop_distance(xy, hidden) <= 1)] = -1
     keep = labels >= 0
     return features[keep], labels[keep], loop_maps.loop_distance(xy[keep], loops) >= APART
@@ -51,9 +53,9 @@ def depth_rows(maps, res, depth, rng, scratch, visible_only=False):
     rows = []
     for counts, loops in maps:
         upper = loop_maps.thinned(counts, depth / LOOP_DEPTHS[-1], rng)
-        raw = upper + np.triu(upper, 1).T if visible_only else None
-        rows.append(candidate_rows(loop_maps.balanced(upper), raw, np.asarray(loops).reshape(-1, 2), res, scratch,
-                                   visible_only))
+        big = loop_maps.balanced(upper)
+        unscaled = (big, upper + np.triu(upper, 1).T) if visible_only else None
+        rows.append(candidate_rows(big, unscaled, np.asarray(loops).reshape(-1, 2), res, scratch))
     return rows
 
 
@@ -61,10 +63,10 @@ def junction_rows(jmaps, res, depth, rng, scratch, visible_only=False):
     """As depth_rows, on the maps Reconstruction mode rebuilds around each junction map's junction."""
     rows = []
     for jmap, counts in jmaps:
-        big, raw, ref_bin, block = loop_maps.reconstructed(
+        big, unscaled, ref_bin, block = loop_maps.reconstructed(
             jmap, loop_maps.thinned(counts, depth / LOOP_DEPTHS[-1], rng), scratch, raw=visible_only)
         loops, _ = loop_maps.loops_in_rows(jmap.made, ref_bin, block)
-        rows.append(candidate_rows(big, raw, loops, res, scratch, visible_only))
+        rows.append(candidate_rows(big, unscaled, loops, res, scratch))
     return rows
 
 
@@ -90,9 +92,9 @@ def training_rows(rows, rng, first=None):
     return np.concatenate(xs), np.concatenate(ys)
 
 
-def trained(x, y, seed):
+def trained(x, y, seed, positive_weight=POSITIVE_WEIGHT):
     balance = float((y == 0).sum() / max(1, (y == 1).sum()))
-    return xgb.train({**PARAMS, "seed": seed, "scale_pos_weight": POSITIVE_WEIGHT * balance},
+    return xgb.train({**PARAMS, "seed": seed, "scale_pos_weight": positive_weight * balance},
                      xgb.DMatrix(x, label=y), ROUNDS)
 
 
@@ -108,12 +110,12 @@ def simulate_maps(res, count, bins, rng, world=False):
     return maps
 
 
-def simulate_junction_maps(res, count, bins, rng):
+def simulate_junction_maps(res, count, bins, rng, neo_per_junction):
     import worlds
 
     jmaps = []
     for _ in range(count):
-        jmap = loop_maps.JunctionMap(res, bins, worlds.draw_world(rng), rng)
+        jmap = loop_maps.JunctionMap(res, bins, worlds.draw_world(rng), rng, neo_per_junction)
         jmaps.append((jmap, jmap.deepest_counts(LOOP_DEPTHS[-1], rng)))
     return jmaps
 
@@ -127,21 +129,32 @@ def main():
     parser.add_argument("--junction-maps", type=int, default=0,
                         help="maps rebuilt around a junction as Reconstruction mode does, per resolution")
     parser.add_argument("--junction-bins", type=int, default=500)
+    parser.add_argument("--neo-loops", default="2,4", help="fewest and most loops across each junction")
     parser.add_argument("--resolutions", default=",".join(map(str, LOOP_RESOLUTIONS)),
                         help="the resolutions whose classifiers are trained")
     parser.add_argument("--depths", help="only the classifiers of these depths of the ladder (to try settings)")
     parser.add_argument("--visible-only", action="store_true", help="loops the raw counts do not show left out")
+    parser.add_argument("--positive-weight", type=float, default=POSITIVE_WEIGHT,
+                        help="loop pixels weigh this many times all other candidates together")
+    parser.add_argument("--depth-streams", action="store_true",
+                        help="each depth draws from its own random stream, so that the depths of the ladder can "
+                             "be trained in separate runs (--depths, --share) exactly as in one")
+    parser.add_argument("--share", default="0/1", help="K/N: only the depths whose place in the ladder is K modulo N")
     args = parser.parse_args()
+    share = tuple(map(int, args.share.split("/")))
     started = time.time()
     os.makedirs(os.path.join(MODELS, "crestova"), exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         for res in map(int, args.resolutions.split(",")):
             rng = np.random.default_rng(args.seed * 100 + res)
             maps = simulate_maps(res, args.maps, args.bins, rng, args.world)
-            jmaps = simulate_junction_maps(res, args.junction_maps, args.junction_bins, rng)
+            jmaps = simulate_junction_maps(res, args.junction_maps, args.junction_bins, rng,
+                                          tuple(map(int, args.neo_loops.split(","))))
             for k, depth in enumerate(LOOP_DEPTHS):
-                if args.depths and depth not in map(float, args.depths.split(",")):
+                if args.depths and depth not in map(float, args.depths.split(",")) or k % share[1] != share[0]:
                     continue
+                if args.depth_streams:
+                    rng = np.random.default_rng([args.seed, res, k])
                 scratch, only = os.path.join(tmp, "map"), args.visible_only
                 rows = depth_rows(maps, res, depth, rng, scratch, only)
                 rows += junction_rows(jmaps, res, depth, rng, scratch, only)
@@ -151,9 +164,9 @@ def main():
                         break
                     rows += depth_rows(maps, res, deeper, rng, scratch, only)
                     rows += junction_rows(jmaps, res, deeper, rng, scratch, only)
-                first = trained(*training_rows(rows, rng), args.seed)
+                first = trained(*training_rows(rows, rng), args.seed, args.positive_weight)
                 x, y = training_rows(rows, rng, first)
-                booster = trained(x, y, args.seed)
+                booster = trained(x, y, args.seed, args.positive_weight)
                 name = loop_model_name(res, depth)
                 booster.save_model(os.path.join(MODELS, "crestova", name))
                 print(f"{name}: {int((y == 1).sum())} loop pixels, {int((y == 0).sum())} others", flush=True)

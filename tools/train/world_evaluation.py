@@ -181,11 +181,16 @@ def closest_loop_depth(intra_depth):
     return min(LOOP_DEPTHS, key=lambda d: (abs(d - intra_depth), d))
 
 
-def loops_on_reconstructions(model_dirs, work, maps=8, bins=500, depths=(20e6, 100e6, 300e6), res=10000,
+# The loop targets speak of D from 100M: a human 10-kb map of 1-3 billion contacts as well.
+JUNCTION_LOOP_DEPTHS = (20e6, 100e6, 300e6, 1e9, 2.7e9)
+
+
+def loops_on_reconstructions(model_dirs, work, maps=24, bins=500, depths=JUNCTION_LOOP_DEPTHS, res=10000,
                              stress=None):
     """Loop calling with the application's defaults on maps rebuilt around a true junction (as Reconstruction
     mode rebuilds them), planted loops split into inside a block and across the junction, only those a
-    classifier-free test can see counted as targets; precision over all calls."""
+    classifier-free test can see counted as targets; precision over all calls. Also counted: the pixels the
+    test finds 3 bins or more from every planted loop, its own false discoveries."""
     from common import INTRA_FRACTION
 
     rng = np.random.default_rng(97531 + (1 if stress else 0))
@@ -196,10 +201,13 @@ def loops_on_reconstructions(model_dirs, work, maps=8, bins=500, depths=(20e6, 1
         deepest = jmap.deepest_counts(LOOP_DEPTHS[-1], rng)
         for depth in depths:
             intra = INTRA_FRACTION * depth
-            big, raw, ref_bin, block = loop_maps.reconstructed(
+            big, unscaled, ref_bin, block = loop_maps.reconstructed(
                 jmap, loop_maps.thinned(deepest, intra / LOOP_DEPTHS[-1], rng), os.path.join(work, "junction"))
             loops, across = loop_maps.loops_in_rows(jmap.made, ref_bin, block)
-            seen = loop_maps.visible(raw, loops)
+            standing = loop_maps.standing_out(*unscaled)
+            seen = loop_maps.seen_loops(standing, loops)
+            stray = np.argwhere(standing)
+            stray = int((loop_maps.loop_distance(stray, loops) >= 3).sum()) if len(stray) else 0
             path = os.path.join(work, "junction.map")
             big.tofile(path)
             for name, folder in model_dirs.items():
@@ -214,6 +222,7 @@ def loops_on_reconstructions(model_dirs, work, maps=8, bins=500, depths=(20e6, 1
                     t[f"{where} invisible found"] += int((mask & ~seen & hit).sum())
                     t[f"{where} invisible"] += int((mask & ~seen).sum())
                 t["calls"] += len(called)
+                t["test stray"] += stray
                 t["right"] += int((loop_maps.loop_distance(called, loops) <= 2).sum()) if len(loops) else 0
         print(f"junction loops map {m + 1}/{maps} ({jmap.kind}, {jmap.zygosity})", flush=True)
     return [{"models": name, "depth": depth, **t} for (name, depth), t in sorted(tallies.items())]
@@ -277,16 +286,20 @@ def report_sections(results):
     loops = results.get("junction_loops", {})
     if loops:
         text += ["## Loops on maps rebuilt around a true junction (10 kb, fc 1.5, p 0.95, pooling)", "",
-                 "Visible: the 3×3 raw sum against its donut has Poisson p below 1e-3. Found within 2 bins; "
+                 "Visible: a pixel within one bin of the loop whose raw count stands out of the largest of four "
+                 "local expectations (donut, lower left, horizontal, vertical), negative binomial with the map's "
+                 "overdispersion, false discovery rate 10 % over every pixel tested (`loop_maps.standing_out`); "
+                 "stray: pixels the test finds 3 bins or more from every planted loop. Found within 2 bins; "
                  "precision: calls within 2 bins of any planted loop.", "",
-                 "| models | set | D | inside, visible found | across, visible found | invisible found | precision |",
-                 "|---|---|---|---|---|---|---|"]
+                 "| models | set | D | inside, visible found | across, visible found | invisible found | precision | "
+                 "stray |", "|---|---|---|---|---|---|---|---|"]
         for sets in loops.values():
             for label, rows in sets.items():
                 text += [f"| {r['models']} | {label} | {r['depth'] / 1e6:.0f}M | {_pct(r['inside found'], r['inside visible'])} | "
                          f"{_pct(r['across found'], r['across visible'])} | "
                          f"{r['inside invisible found'] + r['across invisible found']}/"
-                         f"{r['inside invisible'] + r['across invisible']} | {_pct(r['right'], r['calls'])} |"
+                         f"{r['inside invisible'] + r['across invisible']} | {_pct(r['right'], r['calls'])} | "
+                         f"{r['test stray']} |"
                          for r in rows]
         text.append("")
     return text
