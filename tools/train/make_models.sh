@@ -20,7 +20,7 @@ cd "$here"
 # finds (README, "Loop classifiers on maps rebuilt around a junction"); two runs share the depths of the ladder.
 world_loops() {
   py train_loops.py --seed 8 --world --maps 6 --bins 1000 --junction-maps 20 --junction-bins 400 --resolutions 10000 \
-    --visible-only --positive-weight 1 --depth-streams --share "$1"
+    --visible-only --positive-weight 1 --first-maps 4 --first-below 500e6 --depth-streams --share "$1"
 }
 loop_classifiers() {
   py train_loops.py --seed 7 || return 1

@@ -126,6 +126,10 @@ def main():
     parser.add_argument("--bins", type=int, default=1200)
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--world", action="store_true", help="reference maps of worlds.py's worlds")
+    parser.add_argument("--first-maps", type=int, default=0,
+                        help="with --world, also this many maps of the first simulator (1200 bins), for the depths "
+                             "below --first-below")
+    parser.add_argument("--first-below", type=float, default=0)
     parser.add_argument("--junction-maps", type=int, default=0,
                         help="maps rebuilt around a junction as Reconstruction mode does, per resolution")
     parser.add_argument("--junction-bins", type=int, default=500)
@@ -150,19 +154,23 @@ def main():
             maps = simulate_maps(res, args.maps, args.bins, rng, args.world)
             jmaps = simulate_junction_maps(res, args.junction_maps, args.junction_bins, rng,
                                           tuple(map(int, args.neo_loops.split(","))))
+            first_sim = simulate_maps(res, args.first_maps, 1200, rng) if args.world else []
             for k, depth in enumerate(LOOP_DEPTHS):
                 if args.depths and depth not in map(float, args.depths.split(",")) or k % share[1] != share[0]:
                     continue
                 if args.depth_streams:
                     rng = np.random.default_rng([args.seed, res, k])
                 scratch, only = os.path.join(tmp, "map"), args.visible_only
-                rows = depth_rows(maps, res, depth, rng, scratch, only)
+                # Strong loops of shallow maps, which the worlds hardly show (README, "Loop classifiers on maps
+                # rebuilt around a junction").
+                reference = maps + first_sim if depth < args.first_below else maps
+                rows = depth_rows(reference, res, depth, rng, scratch, only)
                 rows += junction_rows(jmaps, res, depth, rng, scratch, only)
                 # So shallow that hardly a loop pixel stands out: learn from the next depths as well.
                 for deeper in LOOP_DEPTHS[k + 1:]:
                     if sum((labels == 1).sum() for _, labels, _ in rows) >= MIN_LOOP_PIXELS:
                         break
-                    rows += depth_rows(maps, res, deeper, rng, scratch, only)
+                    rows += depth_rows(reference, res, deeper, rng, scratch, only)
                     rows += junction_rows(jmaps, res, deeper, rng, scratch, only)
                 first = trained(*training_rows(rows, rng), args.seed, args.positive_weight)
                 x, y = training_rows(rows, rng, first)
