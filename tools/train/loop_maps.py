@@ -74,6 +74,9 @@ def world_reference_map(res, n, world, rng):
     return expected, loops, worlds.coverage_bias(n, world, rng)
 
 
+NEO_LOOPS_PER_JUNCTION = (2, 4)  # loops across a junction map's junction, fewest and most
+
+
 class JunctionMap:
     """Two chromosomes of n bins with one rearrangement between them (heterozygous or homozygous) and loops
     across its junction: expected contacts, bias, the loops made (global reference bins) and the junction as
@@ -81,7 +84,7 @@ class JunctionMap:
 
     KINDS = ["balanced translocation", "unbalanced translocation", "deletion", "inversion"]
 
-    def __init__(self, res, n, world, rng, neo_per_junction=(2, 4)):
+    def __init__(self, res, n, world, rng, neo_per_junction=NEO_LOOPS_PER_JUNCTION):
         import worlds
 
         self.res, self.chromsizes = res, {"chrA": n * res, "chrB": n * res}

@@ -133,7 +133,8 @@ def main():
     parser.add_argument("--junction-maps", type=int, default=0,
                         help="maps rebuilt around a junction as Reconstruction mode does, per resolution")
     parser.add_argument("--junction-bins", type=int, default=500)
-    parser.add_argument("--neo-loops", default="2,4", help="fewest and most loops across each junction")
+    parser.add_argument("--neo-loops", default=",".join(map(str, loop_maps.NEO_LOOPS_PER_JUNCTION)),
+                        help="fewest and most loops across each junction")
     parser.add_argument("--resolutions", default=",".join(map(str, LOOP_RESOLUTIONS)),
                         help="the resolutions whose classifiers are trained")
     parser.add_argument("--depths", help="only the classifiers of these depths of the ladder (to try settings)")

@@ -206,8 +206,7 @@ def loops_on_reconstructions(model_dirs, work, maps=24, bins=500, depths=JUNCTIO
             loops, across = loop_maps.loops_in_rows(jmap.made, ref_bin, block)
             standing = loop_maps.standing_out(*unscaled)
             seen = loop_maps.seen_loops(standing, loops)
-            stray = np.argwhere(standing)
-            stray = int((loop_maps.loop_distance(stray, loops) >= 3).sum()) if len(stray) else 0
+            stray = int((loop_maps.loop_distance(np.argwhere(standing), loops) >= 3).sum())
             path = os.path.join(work, "junction.map")
             big.tofile(path)
             for name, folder in model_dirs.items():
